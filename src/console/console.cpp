@@ -1,0 +1,53 @@
+// Display, keyboard, clock and random seeding: the console's dealings with
+// its platform.
+#include "console/console.h"
+
+#include <bit>
+
+void openDisplay(Console& con) {
+    con.platform->open();
+    con.grid = Grid{};
+    con.row = 1;
+    con.column = 1;
+    con.colour = 15;
+    con.open = true;
+    con.changed = true;
+    con.scrolledRows = 0;
+}
+
+void closeDisplay(Console& con) {
+    if (con.platform) con.platform->close();
+    con.open = false;
+}
+
+void endProgram(Console& con, int status, int signal) {
+    closeDisplay(con);
+    throw GameOver{status, signal};
+}
+
+Text pollKey(Console& con) {
+    Text key;
+    if (!con.platform->readKey(key)) return Text{};
+    return key;
+}
+
+float secondsSinceMidnight(Console& con) {
+    long cs = con.platform->centisecondsSinceMidnight();
+    return static_cast<float>(static_cast<double>(cs / 100) + static_cast<double>(cs % 100) / 100.0);
+}
+
+void waitBriefly(Console& con, Waiting what) {
+    if (con.changed) {
+        con.platform->present(con.grid, con.scrolledRows);
+        con.changed = false;
+        con.scrolledRows = 0;
+    }
+    con.platform->wait(what);
+    if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig, sig);
+}
+
+void seedRandom(Console& con, double x) {
+    auto bits = std::bit_cast<std::uint64_t>(x);
+    auto s = static_cast<std::uint32_t>(((bits >> 32) ^ (bits >> 48)) & 0xFFFFu);
+    con.randomState = (con.randomState & 0xFFu) | (s << 8);
+}

@@ -1,0 +1,65 @@
+// The console: the screen grid with its cursor and colour, the keyboard, the
+// clock and the one random generator, as plain procedures over a Console.
+// The cursor column runs from 1 to 81; 81 means "past the end of the row",
+// the state right after a code was drawn in column 80. It knows nothing of
+// the game.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "console/grid.h"
+#include "console/text.h"
+#include "platform/platform.h"
+
+struct Console {
+    Platform* platform = nullptr;
+    Grid grid;
+    int row = 1;
+    int column = 1;
+    int colour = 15;
+    std::uint32_t randomState = 327680;  // 24 bits
+    bool open = false;
+    bool changed = false;   // drawn on since the platform last showed the grid
+    int scrolledRows = 0;   // window scrolls since the platform last showed it
+};
+
+// Thrown once the display is closed, to end the game from any depth. status
+// is the exit status; signal is the signal that asked for the end, or 0.
+struct GameOver {
+    int status = 0;
+    int signal = 0;
+};
+
+void openDisplay(Console& con);
+void closeDisplay(Console& con);
+// Closes the display and throws GameOver.
+[[noreturn]] void endProgram(Console& con, int status = 0, int signal = 0);
+
+void clearScreen(Console& con);
+void setColour(Console& con, int colour);
+void moveCursor(Console& con, int row, int column);
+// Draws one code by the control-code rules (beep, tab, line end, cursor moves).
+void drawCode(Console& con, int code);
+// One print item: starts on the next row when it does not fit behind what is
+// already on the row.
+void printText(Console& con, const Text& text);
+void printNumber(Console& con, double x);
+void endLine(Console& con);
+void tabTo(Console& con, int column);
+// Literal text with "#" runs as right-aligned number fields; runs on past
+// column 80 without the item rule.
+void printFormatted(Console& con, const Text& format, std::initializer_list<double> values);
+
+// The oldest waiting key ("" when none): one code, or code 0 and a scan code.
+Text pollKey(Console& con);
+float secondsSinceMidnight(Console& con);
+// One step of a waiting loop: shows the grid if it changed, yields briefly,
+// and ends the program if a signal asked for it.
+void waitBriefly(Console& con, Waiting what);
+
+void seedRandom(Console& con, double x);
+inline float nextRandom(Console& con) {
+    con.randomState = (con.randomState * 16598013u + 12820163u) & 0xFFFFFFu;
+    return static_cast<float>(con.randomState) * (1.0f / 16777216.0f);
+}

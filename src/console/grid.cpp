@@ -1,0 +1,18 @@
+#include "console/grid.h"
+
+#include <algorithm>
+
+void Grid::clearRows(int first, int last) {
+    std::fill(cells.begin() + (first - 1) * kColumns, cells.begin() + last * kColumns, Cell{});
+}
+
+void Grid::scrollWindowUp() {
+    std::copy(cells.begin() + kColumns, cells.begin() + kWindowRows * kColumns, cells.begin());
+    clearRows(kWindowRows, kWindowRows);
+}
+
+std::string Grid::rowText(int row) const {
+    std::string text(kColumns, ' ');
+    for (int column = 1; column <= kColumns; ++column) text[column - 1] = static_cast<char>(at(row, column).code);
+    return text;
+}

@@ -1,0 +1,99 @@
+// The game's one straight run: title, setup, names, draw, questions, results.
+#include "game/driver.h"
+
+#include "game/question_draw.h"
+#include "game/setup_screen.h"
+#include "players/players.h"
+#include "results/results.h"
+
+namespace {
+
+const char* const kTitleBox[] = {
+    "\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2",
+    "\xB2\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB2",
+    "\xB2\xB1\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB1\xB2",
+    "\xB2\xB1\xB0                       \xB0\xB1\xB2",
+    "\xB2\xB1\xB0 AMORICOMPATIBILIMETRO \xB0\xB1\xB2",
+};
+constexpr int kTitleOrder[] = {0, 1, 2, 3, 4, 3, 2, 1, 0};
+
+void enterNames(Game& game, Group group) {
+    Console& con = game.console;
+    clearScreen(con);
+    setColour(con, 8);
+    moveCursor(con, 1, 17);
+    printText(con, "AMORICOMPATIBILIMETRO: ");
+    setColour(con, group == Group::Men ? 3 : 5);
+    printText(con, group == Group::Men ? "INSERIMENTO NOMI UOMINI." : "INSERIMENTO NOMI DONNE. ");
+    endLine(con);
+    for (int slot = 0; slot < groupCount(game, group); ++slot) names(game, group)[slot] = enterName(game, group, slot);
+}
+
+}  // namespace
+
+void drawTitleBox(Console& con) {
+    for (int i = 0; i < 9; ++i) {
+        moveCursor(con, 7 + i, 26);
+        printText(con, kTitleBox[kTitleOrder[i]]);
+        endLine(con);
+    }
+}
+
+int countBank(QuestionBank& bank) {
+    rewind(bank);
+    int size = 0;
+    while (readNext(bank).prompt != "*") ++size;
+    return size;
+}
+
+void createLists(Game& game) {
+    const auto& s = game.settings;
+    game.menNames.assign(s.menCount, Text{});
+    game.womenNames.assign(s.womenCount, Text{});
+    game.menAnswers.assign(s.menCount, Text{});
+    game.womenAnswers.assign(s.womenCount, Text{});
+    game.drawnQuestions.assign(s.questionsPerPerson + 1, 0);
+    game.affinityTable.assign(s.menCount, std::vector<int>(s.womenCount, 0));
+    game.coupleLines.assign(s.menCount * s.womenCount, Text{});
+    game.coupleScores.assign(s.menCount * s.womenCount, 0);
+}
+
+void playGame(Game& game) {
+    Console& con = game.console;
+    openDisplay(con);
+    clearScreen(con);
+    setColour(con, 4);
+    drawTitleBox(con);
+    game.bankSize = countBank(game.bank);
+
+    game.settings = runSetupScreen(con, game.bankSize);
+    createLists(game);
+
+    enterNames(game, Group::Men);
+    enterNames(game, Group::Women);
+
+    drawQuestions(game);
+    if (tossCoin(game) == 0) {
+        runQuestioningPhase(game, Group::Men);
+        runQuestioningPhase(game, Group::Women);
+    } else {
+        runQuestioningPhase(game, Group::Women);
+        runQuestioningPhase(game, Group::Men);
+    }
+
+    showAnalysisScreen(game);
+    computeAffinities(game);
+    buildRankings(game);
+    runResultsShow(game);
+}
+
+int runGame(Platform& platform) {
+    Game game;
+    game.console.platform = &platform;
+    try {
+        playGame(game);
+    } catch (const GameOver& over) {
+        return over.status;
+    }
+    return 0;
+}

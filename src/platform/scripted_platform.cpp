@@ -1,0 +1,78 @@
+#include "platform/scripted_platform.h"
+
+namespace {
+constexpr long kDayCs = 24L * 3600 * 100;
+}
+
+void ScriptedPlatform::press(const std::string& key) { script_.push_back({key, When::Key, 0}); }
+
+void ScriptedPlatform::pressEach(const std::string& chars) {
+    for (char c : chars) press(std::string(1, c));
+}
+
+void ScriptedPlatform::typeAhead(const std::string& key) { script_.push_back({key, When::TypedAhead, 0}); }
+
+void ScriptedPlatform::pressDuringPause(const std::string& key, double notBefore) {
+    script_.push_back({key, When::Pause, static_cast<long>(notBefore * 100)});
+}
+
+void ScriptedPlatform::setClock(double secondsSinceMidnight) {
+    startCs_ = static_cast<long>(secondsSinceMidnight * 100) - elapsedCs_;
+}
+
+std::string ScriptedPlatform::row(int r) const { return shown_.rowText(r); }
+
+void ScriptedPlatform::open() {
+    open_ = true;
+    ++opens_;
+    shown_ = Grid{};
+}
+
+void ScriptedPlatform::close() {
+    if (open_) ++closes_;
+    open_ = false;
+}
+
+void ScriptedPlatform::present(const Grid& grid, int scrolledRows) {
+    shown_ = grid;
+    ++presents_;
+    scrolled_ += scrolledRows;
+}
+
+// Moves the next scripted key, and every key typed right behind it, into the
+// keyboard queue.
+void ScriptedPlatform::handOver() {
+    do {
+        if (recording_) screens_.push_back(shown_);
+        handed_.push_back(script_.front().key);
+        typed_.push_back(script_.front().key);
+        script_.pop_front();
+    } while (!script_.empty() && script_.front().when == When::TypedAhead);
+}
+
+void ScriptedPlatform::wait(Waiting what) {
+    if (!typed_.empty()) return;  // the game has keys to read already
+    if (what == Waiting::ForKey) {
+        if (script_.empty()) throw ScriptEnded{what};
+        // A key meant for a pause cannot come while nobody pauses: take it as pressed now.
+        handOver();
+        return;
+    }
+    if (!script_.empty() && script_.front().when == When::Pause && elapsedCs_ >= script_.front().notBeforeCs) {
+        handOver();
+        return;
+    }
+    if (elapsedCs_ >= clockLimitCs_) throw ScriptEnded{what};
+}
+
+bool ScriptedPlatform::readKey(std::string& key) {
+    if (typed_.empty()) return false;
+    key = typed_.front();
+    typed_.pop_front();
+    return true;
+}
+
+long ScriptedPlatform::centisecondsSinceMidnight() {
+    ++elapsedCs_;
+    return ((startCs_ + elapsedCs_) % kDayCs + kDayCs) % kDayCs;
+}

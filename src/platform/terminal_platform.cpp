@@ -1,0 +1,2 @@
+// Placeholder until the terminal lands.
+#include "platform/terminal_platform.h"

@@ -1,0 +1,16 @@
+// Name entry, the questioning phases and the question screen.
+#pragma once
+
+#include "game/game.h"
+
+// Lets the player in the slot type a name; returns the accepted name.
+Text enterName(Game& game, Group group, int slot);
+// Questions every player of the group and fills the group's answers.
+void runQuestioningPhase(Game& game, Group group);
+// Shows question q (1..N) of the draw and returns the chosen option's bank
+// position as a digit "0" to "4".
+char askQuestion(Game& game, int q);
+// Rewinds the bank and reads up to question n (1..bankSize).
+Question fetchQuestion(Game& game, int n);
+// Ten exchanges of non-empty options, drawn from the game's generator.
+void shuffleOptions(Game& game, Question& question);
