@@ -1,9 +1,58 @@
-// Placeholder until the results land.
-#include "results/results.h"
+// The results show: headings and ranking lines, one a second, in one endless
+// upward scroll. The screen is cleared once; after that every line only ends
+// with a line end, so from row 24 on each one scrolls rows 1 to 24 and row 25
+// is never written. Every line but the closing one is followed by a pause,
+// and a pause is the only place the show reads a key.
 #include "game/waiting.h"
-void showAnalysisScreen(Game&) {}
-void computeAffinities(Game&) {}
-int couplePercent(const Game&, int, int) { return 0; }
-int likedPercent(const Game&, Group, int) { return 0; }
-void buildRankings(Game&) {}
-void runResultsShow(Game& game) { for (;;) pauseOneSecond(game.console); }
+#include "results/results.h"
+
+namespace {
+
+constexpr int kLineColumn = 20;
+
+const Text kCouplesHeading = "CLASSIFICA DELLE COPPIE:";
+const Text kMenHeading = "GLI UOMINI PIU' AMATI DALLE DONNE:";
+const Text kWomenHeading = "LE DONNE PIU' AMATE DAGLI UOMINI:";
+const Text kClosingLine = "Premi ESC per tornare al Men\x97";
+
+void showLine(Console& con, const Text& text) {
+    tabTo(con, kLineColumn);
+    printText(con, text);
+    endLine(con);
+}
+
+void showSection(Console& con, int colour, const Text& heading, std::span<const Text> lines) {
+    setColour(con, colour);
+    showLine(con, heading);
+    pauseOneSecond(con);
+    for (const Text& line : lines) {
+        showLine(con, line);
+        pauseOneSecond(con);
+    }
+    endLine(con);
+    pauseOneSecond(con);
+}
+
+}  // namespace
+
+void runResultsShow(Game& game) {
+    Console& con = game.console;
+    const auto& s = game.settings;
+    const std::span<const Text> couples = std::span(game.coupleLines).first(s.menCount * s.womenCount);
+    const std::span<const Text> men = std::span(game.menNames).first(s.menCount);
+    const std::span<const Text> women = std::span(game.womenNames).first(s.womenCount);
+
+    clearScreen(con);
+    moveCursor(con, 12, 1);
+    for (;;) {
+        showSection(con, 3, kCouplesHeading, couples);
+        showSection(con, 4, kMenHeading, men);
+        showSection(con, 5, kWomenHeading, women);
+        setColour(con, 6);
+        showLine(con, kClosingLine);  // the first empty line follows with no pause between
+        for (int i = 0; i < 3; ++i) {
+            endLine(con);
+            pauseOneSecond(con);
+        }
+    }
+}
