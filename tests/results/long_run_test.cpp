@@ -1,0 +1,71 @@
+// The results show left running for a whole day of virtual clock, started
+// just before midnight so that the clock wraps early in the run. Every pause
+// must still last about a second, the heap must not grow between the first
+// hour and the end of the day, and ESC must still end the game.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include "game/driver.h"
+#include "recording_platform.h"
+#include "results/results.h"
+
+namespace {
+
+constexpr double kHour = 3600;
+constexpr double kDay = 24 * kHour;
+
+class DayLongPlatform : public RecordingPlatform {
+public:
+    std::size_t heapAfterAnHour = 0, heapAfterADay = 0;
+    bool sawAnHour = false, sawADay = false;
+
+    void onPause() override {
+        if (!sawAnHour && elapsedSeconds() >= kHour) {
+            sawAnHour = true;
+            heapAfterAnHour = mallinfo2().uordblks;
+        }
+        if (!sawADay && elapsedSeconds() >= kDay - 5) {
+            sawADay = true;
+            heapAfterADay = mallinfo2().uordblks;
+        }
+    }
+};
+
+TEST(ResultsShowLongRun, ADayAcrossMidnight) {
+    DayLongPlatform platform;
+    platform.keepScreens = false;
+    platform.setClock(kDay - 20);  // 23:59:40
+    platform.setClockLimit(kDay + 60);
+    platform.pressDuringPause("\x1b", kDay);
+
+    Game game;
+    game.console.platform = &platform;
+    openDisplay(game.console);
+    game.settings = {9, 9, 21};
+    createLists(game);
+    for (auto& line : game.coupleLines) line = "COPPIA";
+    for (auto& line : game.menNames) line = "UOMO";
+    for (auto& line : game.womenNames) line = "DONNA";
+
+    bool ended = false;
+    try {
+        runResultsShow(game);
+    } catch (const GameOver& over) {
+        ended = true;
+        EXPECT_EQ(over.status, 0);
+    } catch (const ScriptEnded&) {
+    }
+    EXPECT_TRUE(ended) << "ESC after a day was not honoured";
+    EXPECT_FALSE(platform.isOpen());
+    EXPECT_GE(platform.elapsedSeconds(), kDay);
+    EXPECT_LT(platform.elapsedSeconds(), kDay + 2);
+    // A day of pauses of about a second each.
+    EXPECT_GT(platform.pauseCount, 0.97 * kDay);
+    EXPECT_LE(platform.pauseCount, kDay);
+    EXPECT_GE(platform.shortestPause, 1.0);
+    EXPECT_LE(platform.longestPause, 1.03);
+    ASSERT_TRUE(platform.sawAnHour && platform.sawADay);
+    EXPECT_EQ(platform.heapAfterADay, platform.heapAfterAnHour);
+}
+
+}  // namespace
