@@ -1,7 +1,79 @@
-// Placeholder until name entry lands.
+// Name entry: one row per player on the group's name screen.
+//
+// Invariants: after every key the field holds exactly ten codes, the text
+// typed so far right-aligned behind blanks, so the oldest codes fall off the
+// left once more than ten were typed. Every key but Enter and Backspace is
+// added as its codes, upper-cased from a to z only, and printed as the
+// console prints it (a typed control code acts on the screen). The colour is
+// the group's, set by the caller, and never changed here; nothing is written
+// outside the player's own row, except what typed control codes do.
 #include "players/players.h"
-Text enterName(Game&, Group, int) { return Text{}; }
-void runQuestioningPhase(Game&, Group) {}
-char askQuestion(Game&, int) { return '0'; }
-Question fetchQuestion(Game&, int) { return Question{}; }
-void shuffleOptions(Game&, Question&) {}
+
+#include "game/waiting.h"
+
+namespace {
+
+constexpr int kFieldWidth = 10;
+constexpr int kFieldColumn = 27;
+
+int playerRow(int slot) { return 2 * slot + 3; }
+
+Text rightAligned(const Text& text) { return rightPart(blanks(kFieldWidth) + text, kFieldWidth); }
+Text leftAligned(const Text& text) { return leftPart(text + blanks(kFieldWidth), kFieldWidth); }
+
+void showInField(Console& con, int row, const Text& text) {
+    moveCursor(con, row, kFieldColumn);
+    printText(con, text);
+    endLine(con);
+}
+
+// Names only need to differ within a group: the two groups are listed apart
+// on every screen.
+bool takenEarlier(const std::vector<Text>& groupNames, int slot, const Text& name) {
+    for (int i = 0; i < slot; ++i)
+        if (groupNames[i] == name) return true;
+    return false;
+}
+
+}  // namespace
+
+Text defaultName(Group group, int slot) {
+    return (group == Group::Men ? Text("UOMO n.") : Text("DONNA n.")) + numberText(slot + 1);
+}
+
+Text enterName(Game& game, Group group, int slot) {
+    Console& con = game.console;
+    const int row = playerRow(slot);
+
+    moveCursor(con, row, 1);
+    printText(con, blanks(80));
+    endLine(con);
+    Text field;
+    moveCursor(con, row, 15);
+    printText(con, "Nome n.");
+    printNumber(con, slot + 1);
+    printText(con, ": ");
+    endLine(con);
+
+    for (;;) {
+        const Text key = waitKey(con);
+        if (key == charText(13)) {
+            Text name = trimRight(trimLeft(field));
+            if (name.empty()) name = defaultName(group, slot);
+            if (takenEarlier(names(game, group), slot, name)) {
+                field.clear();
+                showInField(con, row, "Rifai!        ");
+                continue;
+            }
+            showInField(con, row, leftAligned(name));
+            return name;
+        }
+        if (key == charText(8)) {
+            if (!field.empty()) field.pop_back();
+            field = rightAligned(field);
+        } else {
+            field = rightAligned(field + upperCase(key));
+        }
+        showInField(con, row, field);
+    }
+}

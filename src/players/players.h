@@ -5,6 +5,8 @@
 
 // Lets the player in the slot type a name; returns the accepted name.
 Text enterName(Game& game, Group group, int slot);
+// The name a player gets who typed nothing: "UOMO n. 1", "DONNA n. 3".
+Text defaultName(Group group, int slot);
 // Questions every player of the group and fills the group's answers.
 void runQuestioningPhase(Game& game, Group group);
 // Shows question q (1..N) of the draw and returns the chosen option's bank
