@@ -1,0 +1,70 @@
+// The question draw at 21 questions out of 27, with nine men and nine women,
+// side by side with a bare loop that only advances the generator as many
+// steps as the draw consumes for the same seed. The ratio of the two is the
+// draw's overhead over the generator itself.
+//
+// Seeds are generator states right after seeding (s * 256 for a 16-bit s):
+//   4909  the slowest of all 65,536 (559,744 attempts, 482 million numbers),
+//   11    close to the mean (85,865 attempts; the mean is 86,192).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "game/question_draw.h"
+
+namespace {
+
+constexpr int kQuestions = 21;
+constexpr int kBankSize = 27;
+constexpr int kPlayers = 9;
+constexpr long kNumbersPerAttempt = kQuestions + 4L * kQuestions * (kQuestions - 1) / 2;
+
+Game freshGame(std::uint32_t state) {
+    Game game;
+    game.bankSize = kBankSize;
+    game.settings = GameSettings{kPlayers, kPlayers, kQuestions};
+    for (int i = 0; i < kPlayers; ++i) {
+        game.menNames.push_back("UOMO n." + numberText(i + 1));
+        game.womenNames.push_back("DONNA n." + numberText(i + 1));
+    }
+    game.drawnQuestions.assign(kQuestions + 1, 0);
+    game.console.randomState = state;
+    return game;
+}
+
+void drawBench(benchmark::State& st) {
+    const auto seedState = static_cast<std::uint32_t>(st.range(0)) << 8;
+    long attempts = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        Game game = freshGame(seedState);
+        st.ResumeTiming();
+        attempts = drawFromCurrentState(game);
+        benchmark::DoNotOptimize(game.console.randomState);
+        benchmark::ClobberMemory();
+    }
+    st.counters["attempts"] = static_cast<double>(attempts);
+    st.counters["numbers"] = static_cast<double>(attempts * kNumbersPerAttempt);
+}
+
+// The same number of generator steps as the draw takes from this seed, and
+// nothing else.
+void bareLoopBench(benchmark::State& st) {
+    const auto seedState = static_cast<std::uint32_t>(st.range(0)) << 8;
+    Game probe = freshGame(seedState);
+    const long steps = drawFromCurrentState(probe) * kNumbersPerAttempt;
+    for (auto _ : st) {
+        std::uint32_t state = seedState;
+        benchmark::DoNotOptimize(state);
+        for (long i = 0; i < steps; ++i) state = (state * 16598013u + 12820163u) & 0xFFFFFFu;
+        benchmark::DoNotOptimize(state);
+    }
+    st.counters["numbers"] = static_cast<double>(steps);
+}
+
+}  // namespace
+
+BENCHMARK(drawBench)->Arg(4909)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareLoopBench)->Arg(4909)->Arg(11)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
