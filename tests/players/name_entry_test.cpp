@@ -18,6 +18,7 @@ struct NameCase {
     std::string name;               // stored
     std::string field;              // columns 27-36 once accepted
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
 
 class NameEntry : public PlayersFixture, public ::testing::WithParamInterface<NameCase> {};
 
@@ -83,6 +84,7 @@ struct DuplicateCase {
     bool refused;  // the first attempt gets "Rifai!"
     std::string name;
 };
+void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.what; }
 
 class DuplicateCheck : public PlayersFixture, public ::testing::WithParamInterface<DuplicateCase> {};
 

@@ -5,14 +5,74 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "game/driver.h"
 #include "platform/scripted_platform.h"
 
+// A scripted platform that answers question pages by reading them: it
+// presses the key of the row showing the wanted option's text, after any
+// keys that are to be ignored. Every other wait for a key takes the next of
+// otherKeys. Scripted keys, if any, go first. It keeps the screens it saw.
+class AnsweringPlatform : public ScriptedPlatform {
+public:
+    struct Answer {
+        std::string option;                   // text as shown
+        std::vector<std::string> ignoredKeys; // pressed first, one per wait
+    };
+    std::deque<Answer> answers;
+    std::deque<std::string> otherKeys;
+    std::vector<Grid> answeredScreens;  // one per answer, when its key was pressed
+    std::vector<int> answeredPositions; // the screen position (1-5) chosen
+    std::vector<Grid> otherScreens;     // one per other key
+
+    static bool isQuestionPage(const Grid& g) { return g.rowText(3).substr(61, 10) == "Domanda n."; }
+    // The screen position showing the text, or 0.
+    static int positionOf(const Grid& g, const std::string& option) {
+        for (int p = 1; p <= 5; ++p) {
+            const std::string row = g.rowText(10 + 2 * p);
+            if (row.substr(0, 23) == std::string(20, ' ') + std::to_string(p) + "  " &&
+                row.substr(23) == option + std::string(57 - option.size(), ' '))
+                return p;
+        }
+        return 0;
+    }
+
+    void wait(Waiting what) override {
+        if (what == Waiting::ForKey && !keysLeft()) pressNext();
+        ScriptedPlatform::wait(what);
+    }
+
+private:
+    void pressNext() {
+        const Grid& shown = screen();
+        if (!isQuestionPage(shown)) {
+            if (otherKeys.empty()) return;  // the script ends here
+            otherScreens.push_back(shown);
+            press(otherKeys.front());
+            otherKeys.pop_front();
+            return;
+        }
+        if (answers.empty()) return;
+        Answer& answer = answers.front();
+        if (!answer.ignoredKeys.empty()) {
+            press(answer.ignoredKeys.front());
+            answer.ignoredKeys.erase(answer.ignoredKeys.begin());
+            return;
+        }
+        const int position = positionOf(shown, answer.option);
+        if (position == 0) return;  // not shown: the script ends
+        answeredScreens.push_back(shown);
+        answeredPositions.push_back(position);
+        press(std::to_string(position));
+        answers.pop_front();
+    }
+};
+
 struct PlayersFixture : ::testing::Test {
-    ScriptedPlatform platform;
+    AnsweringPlatform platform;
     Game game;
 
     explicit PlayersFixture(GameSettings settings = GameSettings{9, 9, 3}) {

@@ -1,0 +1,175 @@
+// The question screen: the rows it draws, the keys it takes, the digit it
+// returns, and the shuffle of the options.
+#include "players/players.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "players_fixture.h"
+
+namespace {
+
+const std::string kBlankRow(80, ' ');
+
+struct ScreenCase {
+    const char* what;
+    int bankNumber;
+    int q;
+    std::string prompt;
+    std::vector<std::string> options;  // bank order, "" for empty
+    std::string choose;
+    std::vector<std::string> ignoredKeys;
+    char digit;
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
+
+class QuestionScreen : public PlayersFixture, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    QuestionScreen() : PlayersFixture(GameSettings{1, 1, 21}) {}
+};
+
+TEST_P(QuestionScreen, ShowsTheQuestionAndReturnsTheBankPosition) {
+    const ScreenCase& c = GetParam();
+    Console& con = game.console;
+    game.drawnQuestions[c.q] = c.bankNumber;
+    // Leftovers of a longer question, to be cleared.
+    for (int row : {4, 8, 12, 14, 16, 18, 20}) {
+        moveCursor(con, row, 1);
+        printText(con, std::string(80, 'X'));
+    }
+    moveCursor(con, 3, 62);
+    setColour(con, 4);
+    platform.answers.push_back({c.choose, c.ignoredKeys});
+
+    EXPECT_EQ(askQuestion(game, c.q), c.digit);
+    EXPECT_EQ(con.colour, 7);
+    ASSERT_EQ(platform.answeredScreens.size(), 1u);
+    const Grid& shown = platform.answeredScreens[0];
+
+    const std::string number = c.q < 10 ? " " + std::to_string(c.q) : std::to_string(c.q);
+    EXPECT_EQ(shown.rowText(3).substr(61), "Domanda n. " + number + "      ");
+    EXPECT_EQ(shown.at(3, 73).colour, 4);
+    EXPECT_EQ(shown.rowText(4), "  " + std::string(78, 'X'));
+
+    const int promptColumn = (80 - static_cast<int>(c.prompt.size())) / 2;
+    EXPECT_EQ(shown.rowText(8), std::string(promptColumn - 1, ' ') + c.prompt +
+                                    std::string(81 - promptColumn - c.prompt.size(), ' '));
+    EXPECT_EQ(shown.at(8, promptColumn).colour, 7);
+
+    // Every non-empty option once, each on its row with its key's digit; an
+    // empty option's row stays blank at its bank position.
+    std::vector<std::string> shownOptions, wanted;
+    for (int p = 1; p <= 5; ++p) {
+        const std::string row = shown.rowText(10 + 2 * p);
+        const std::string& bankOption = c.options[p - 1];
+        if (bankOption.empty()) {
+            EXPECT_EQ(row, kBlankRow) << "position " << p;
+            continue;
+        }
+        wanted.push_back(bankOption);
+        EXPECT_EQ(row.substr(0, 23), std::string(20, ' ') + std::to_string(p) + "  ") << "position " << p;
+        EXPECT_EQ(shown.at(10 + 2 * p, 21).colour, 7);
+        const std::string text = row.substr(23, row.find_last_not_of(' ') - 22);
+        shownOptions.push_back(text);
+    }
+    std::sort(shownOptions.begin(), shownOptions.end());
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(shownOptions, wanted);
+    EXPECT_FALSE(platform.keysLeft());
+}
+
+const std::vector<std::string> kColours = {"Verde", "Rosso", "Blu", "Nero", "Giallo"};
+const std::vector<std::string> kSeasons = {"Estate", "Primavera", "Autunno", "Inverno", ""};
+const std::vector<std::string> kSuits = {"Cuori \x03", "Quadri \x04", "Fiori \x05", "Picche \x06", ""};
+const std::vector<std::string> kIgnored = {"5", "0", "6", "7", "8", "9", "a", " ", kEnter, kEsc, std::string("\0H", 2),
+                                           std::string("\0;", 2), kBackspace};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionScreen,
+    ::testing::Values(
+        ScreenCase{"colour first option", 1, 1, "Quale colore preferisci tra questi ?", kColours, "Verde", {}, '0'},
+        ScreenCase{"colour last option as question 21", 1, 21, "Quale colore preferisci tra questi ?", kColours,
+                   "Giallo", {}, '4'},
+        ScreenCase{"colour middle option", 1, 7, "Quale colore preferisci tra questi ?", kColours, "Blu", {"0"}, '2'},
+        ScreenCase{"season ignores 5 and other keys", 3, 2, "Qual \x82 la tua stagione preferita ?", kSeasons,
+                   "Inverno", kIgnored, '3'},
+        ScreenCase{"card suits", 17, 12, "Il tuo seme preferito in un mazzo di carte \x82...", kSuits, "Picche \x06", {},
+                   '3'},
+        ScreenCase{"longest prompt", 14, 3, "Quale professione preferiresti esercitare tra le seguenti ?",
+                   {"Commercialista", "Notaio", "Avvocato", "Giudice", "Ingegnere"}, "Ingegnere", {}, '4'},
+        ScreenCase{"longest option", 27, 20, "Se tu fossi un parlamentare...",
+                   {"faresti un mucchio di leggi", "staresti a casa a grattarti", "ti vergogneresti",
+                    "cercheresti di ripulire la classe politica", "seguiresti le buone e le cattive correnti"},
+                   "cercheresti di ripulire la classe politica", {}, '3'}),
+    [](const auto& info) { return caseName(info.param.what); });
+
+TEST_F(PlayersFixture, FetchQuestionRewindsAndReadsUpToIt) {
+    const std::vector<std::pair<int, std::string>> prompts = {
+        {1, "Quale colore preferisci tra questi ?"},
+        {27, "Se tu fossi un parlamentare..."},
+        {3, "Qual \x82 la tua stagione preferita ?"},
+        {3, "Qual \x82 la tua stagione preferita ?"},
+        {16, "Ti interesserebbe approfondire..."},
+    };
+    for (const auto& [n, prompt] : prompts) {
+        const Question question = fetchQuestion(game, n);
+        EXPECT_EQ(question.prompt, prompt) << n;
+        if (n < 27) {
+            EXPECT_NE(readNext(game.bank).prompt, prompt) << "the read position is left behind question " << n;
+        }
+    }
+    EXPECT_EQ(fetchQuestion(game, 23).options, (std::array<Text, 5>{"Primavera", "Estate", "Autunno", "Inverno", ""}));
+}
+
+// The shuffle from the rules: ten exchanges; a is drawn until its option is
+// not empty, and an empty b starts the exchange again.
+std::array<Text, 5> referenceShuffle(std::uint32_t& state, std::array<Text, 5> options) {
+    Console con;
+    con.randomState = state;
+    auto draw = [&con] { return static_cast<int>(std::floor(static_cast<double>(nextRandom(con)) * 5)); };
+    for (int done = 0; done < 10;) {
+        int a = draw();
+        while (options[a].empty()) a = draw();
+        int b = draw();
+        if (options[b].empty()) continue;
+        std::swap(options[a], options[b]);
+        ++done;
+    }
+    state = con.randomState;
+    return options;
+}
+
+TEST_F(PlayersFixture, ShuffleKeepsEmptyOptionsInPlaceAndEveryOptionOnce) {
+    const std::vector<std::array<Text, 5>> patterns = {
+        {"A 0", "B 1", "C 2", "D 3", "E 4"},
+        {"A 0", "B 1", "C 2", "D 3", ""},
+        {"", "B 1", "", "D 3", "E 4"},
+        {"", "", "C 2", "", ""},
+    };
+    for (const auto& pattern : patterns) {
+        for (std::uint32_t state = 1; state < 16777216u; state += 1048573u) {
+            Question question{"?", pattern};
+            game.console.randomState = state;
+            std::uint32_t referenceState = state;
+            const auto want = referenceShuffle(referenceState, pattern);
+            shuffleOptions(game, question);
+            EXPECT_EQ(question.options, want) << state;
+            EXPECT_EQ(game.console.randomState, referenceState) << state;
+
+            std::vector<Text> before(pattern.begin(), pattern.end()), after(want.begin(), want.end());
+            std::sort(before.begin(), before.end());
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(after, before);
+            for (int p = 0; p < 5; ++p) {
+                if (pattern[p].empty()) {
+                    EXPECT_TRUE(question.options[p].empty()) << p;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
