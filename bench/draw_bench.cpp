@@ -1,7 +1,9 @@
 // The question draw at 21 questions out of 27, with nine men and nine women,
 // side by side with a bare loop that only advances the generator as many
 // steps as the draw consumes for the same seed. The ratio of the two is the
-// draw's overhead over the generator itself.
+// draw's overhead over the generator itself. The bare loop comes twice: masked
+// to 24 bits at every step, as the console's generator does, and masked once
+// at the end, as the draw does.
 //
 // Seeds are generator states right after seeding (s * 256 for a 16-bit s):
 //   4909  the slowest of all 65,536 (559,744 attempts, 482 million numbers),
@@ -62,9 +64,26 @@ void bareLoopBench(benchmark::State& st) {
     st.counters["numbers"] = static_cast<double>(steps);
 }
 
+// The same, with the mask taken once at the end, as the draw itself does:
+// only the low 24 bits matter and they never depend on the bits above.
+void bareLoopMaskedOnceBench(benchmark::State& st) {
+    const auto seedState = static_cast<std::uint32_t>(st.range(0)) << 8;
+    Game probe = freshGame(seedState);
+    const long steps = drawFromCurrentState(probe) * kNumbersPerAttempt;
+    for (auto _ : st) {
+        std::uint32_t state = seedState;
+        benchmark::DoNotOptimize(state);
+        for (long i = 0; i < steps; ++i) state = state * 16598013u + 12820163u;
+        state &= 0xFFFFFFu;
+        benchmark::DoNotOptimize(state);
+    }
+    st.counters["numbers"] = static_cast<double>(steps);
+}
+
 }  // namespace
 
 BENCHMARK(drawBench)->Arg(4909)->Arg(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareLoopBench)->Arg(4909)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareLoopMaskedOnceBench)->Arg(4909)->Arg(11)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
