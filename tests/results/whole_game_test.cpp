@@ -1,0 +1,275 @@
+// Whole games from the title box to ESC in the results, through runGame.
+// The players are simulated by a platform that reads the screen whenever
+// the game waits for a key: it answers each question by the text of the
+// option its plan names, looked up among the options shown on rows 12 to
+// 20, so the answers are known whatever order the options and players come
+// in. The results show is followed through the scroll into a tape of every
+// line it printed, which is compared line by line with the results worked
+// out here from the answers given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bank/question_bank.h"
+#include "game/driver.h"
+#include "platform/scripted_platform.h"
+
+namespace {
+
+const std::string kEsc = "\x1b";
+
+std::string sp(int n) { return std::string(n, ' '); }
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Option texts by prompt, in bank order, as the bank lists them.
+std::map<std::string, std::array<std::string, 5>> bankOptions() {
+    std::map<std::string, std::array<std::string, 5>> options;
+    QuestionBank bank;
+    rewind(bank);
+    for (Question q = readNext(bank); q.prompt != "*"; q = readNext(bank)) options[q.prompt] = q.options;
+    return options;
+}
+
+// The digit a player means to answer at question q; the plan falls back to
+// option 3 where option 4 is empty.
+using Plan = std::function<int(int player, int q)>;
+
+struct Player {
+    Group group;
+    int index;  // order of entry within the group
+    std::string name;
+    std::string answers;  // the digits given, in question order
+};
+
+class PlayingPlatform : public ScriptedPlatform {
+public:
+    PlayingPlatform(std::vector<Player>& players, Plan menPlan, Plan womenPlan, double showSeconds)
+        : players_(players), menPlan_(std::move(menPlan)), womenPlan_(std::move(womenPlan)), showSeconds_(showSeconds),
+          bank_(bankOptions()) {}
+
+    std::vector<std::string> questionedOrder;  // names as announced
+    std::map<long, std::pair<std::string, int>> tape;  // results line number -> row text, colour at column 20
+    int questionsSeen = 0;
+
+    void wait(Waiting what) override {
+        if (what == Waiting::ForKey && !keysLeft()) respond();
+        ScriptedPlatform::wait(what);
+    }
+
+    void present(const Grid& grid, int scrolledRows) override {
+        ScriptedPlatform::present(grid, scrolledRows);
+        if (!showing_ && grid.rowText(12) == sp(19) + "CLASSIFICA DELLE COPPIE:" + sp(37)) {
+            showing_ = true;
+            scrolled_ = 0;
+            pressDuringPause(kEsc, elapsedSeconds() + showSeconds_);
+        } else if (showing_) {
+            scrolled_ += scrolledRows;
+        }
+        if (showing_)
+            for (int r = 1; r <= 24; ++r) tape[r + scrolled_] = {grid.rowText(r), grid.at(r, 20).colour};
+        ASSERT_EQ(grid.rowText(25), sp(80)) << "row 25 written";
+    }
+
+private:
+    void respond() {
+        const std::string row3 = row(3);
+        if (row3.compare(61, 11, "Domanda n. ") == 0) return answer(row3);
+        const std::string row12 = trimmed(row(12));
+        if (row12.rfind("DOMANDE PER ", 0) == 0) questionedOrder.push_back(row12.substr(12));
+        press(" ");  // the opening screen and the announcements go on at any key
+    }
+
+    void answer(const std::string& row3) {
+        ++questionsSeen;
+        const int q = std::stoi(row3.substr(72, 2));
+        const std::string name = trimmed(row3.substr(41, 10));
+        Player& player = *std::find_if(players_.begin(), players_.end(), [&](const Player& p) { return p.name == name; });
+        ASSERT_EQ(static_cast<int>(player.answers.size()), q - 1) << name;
+        const auto& options = bank_.at(trimmed(row(8)));
+        int digit = (player.group == Group::Men ? menPlan_ : womenPlan_)(player.index, q);
+        if (options[digit].empty()) digit = 3;
+        for (int p = 0; p < 5; ++p) {
+            const std::string shown = row(12 + 2 * p);
+            if (shown.substr(23) == options[digit] + sp(57 - static_cast<int>(options[digit].size()))) {
+                ASSERT_EQ(shown.substr(19, 4), " " + std::to_string(p + 1) + "  ");
+                player.answers += static_cast<char>('0' + digit);
+                press(std::to_string(p + 1));
+                return;
+            }
+        }
+        FAIL() << "option " << digit << " of \"" << trimmed(row(8)) << "\" not shown";
+    }
+
+    std::vector<Player>& players_;
+    Plan menPlan_, womenPlan_;
+    double showSeconds_;
+    std::map<std::string, std::array<std::string, 5>> bank_;
+    bool showing_ = false;
+    long scrolled_ = 0;
+};
+
+// The results worked out from the answers given: pairs from digit counts,
+// lines laid out column by column, sorted by an exchange sort of the test's
+// own in the order the players were questioned.
+struct Entry {
+    std::string text;
+    int value;
+};
+
+void exchangeSort(std::vector<Entry>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+            if (entries[i].value < entries[j].value) std::swap(entries[i], entries[j]);
+}
+
+int pairs(const std::string& a, const std::string& b) {
+    int count = 0;
+    for (int d = 0; d < 5; ++d)
+        count += static_cast<int>(std::count(a.begin(), a.end(), '0' + d) * std::count(b.begin(), b.end(), '0' + d));
+    return count;
+}
+
+std::string field(int value, int width) {
+    const std::string digits = std::to_string(value);
+    return sp(width - static_cast<int>(digits.size())) + digits;
+}
+
+std::vector<std::pair<std::string, int>> expectedCycle(const std::vector<Player>& men, const std::vector<Player>& women,
+                                                       int n) {
+    std::vector<Entry> couples, menEntries, womenEntries;
+    for (const auto& m : men)
+        for (const auto& w : women) {
+            const int value = 25 * pairs(m.answers, w.answers) / n;
+            couples.push_back({sp(10 - static_cast<int>(m.name.size())) + m.name + " \x03 " + w.name +
+                                   sp(10 - static_cast<int>(w.name.size())) + sp(12) + field(value, 3) + " %",
+                               value});
+        }
+    auto liked = [n](const Player& p, const std::vector<Player>& partners) {
+        int sum = 0;
+        for (const auto& other : partners) sum += pairs(p.answers, other.answers);
+        const int value = 25 * sum / (n * static_cast<int>(partners.size()));
+        return Entry{p.name + sp(10 - static_cast<int>(p.name.size())) + field(value, 8) + " %", value};
+    };
+    for (const auto& m : men) menEntries.push_back(liked(m, women));
+    for (const auto& w : women) womenEntries.push_back(liked(w, men));
+    exchangeSort(couples);
+    exchangeSort(menEntries);
+    exchangeSort(womenEntries);
+
+    std::vector<std::pair<std::string, int>> lines;
+    auto section = [&](const std::string& heading, int colour, const std::vector<Entry>& entries) {
+        lines.push_back({heading, colour});
+        for (const auto& e : entries) lines.push_back({e.text, colour});
+        lines.push_back({"", 0});
+    };
+    section("CLASSIFICA DELLE COPPIE:", 3, couples);
+    section("GLI UOMINI PIU' AMATI DALLE DONNE:", 4, menEntries);
+    section("LE DONNE PIU' AMATE DAGLI UOMINI:", 5, womenEntries);
+    lines.push_back({"Premi ESC per tornare al Men\x97", 6});
+    for (int i = 0; i < 3; ++i) lines.push_back({"", 0});
+    return lines;
+}
+
+struct GameCase {
+    int men, women, n;
+    std::vector<std::string> typedMen, typedWomen;  // typed as keys, Enter behind each
+    std::vector<std::string> menNames, womenNames;  // as the game stores them
+    Plan menPlan, womenPlan;
+};
+
+// Plays the game and checks the tape of the results; returns the players.
+std::vector<Player> playAndCheck(const GameCase& c, const std::vector<std::pair<std::string, int>>* handWorked = nullptr) {
+    std::vector<Player> players;
+    for (int i = 0; i < c.men; ++i) players.push_back({Group::Men, i, c.menNames[i], ""});
+    for (int i = 0; i < c.women; ++i) players.push_back({Group::Women, i, c.womenNames[i], ""});
+    const double cycleSeconds = (c.men * c.women + c.men + c.women + 9) * 1.02;
+    PlayingPlatform platform(players, c.menPlan, c.womenPlan, cycleSeconds + 3);
+    platform.recordScreens(false);
+
+    platform.press(std::to_string(c.men));
+    platform.press(std::to_string(c.women));
+    platform.pressEach(std::to_string(c.n / 10) + std::to_string(c.n % 10) + "\r");
+    for (const auto& typed : c.typedMen) platform.pressEach(typed + "\r");
+    for (const auto& typed : c.typedWomen) platform.pressEach(typed + "\r");
+
+    EXPECT_EQ(runGame(platform), 0);
+    EXPECT_FALSE(platform.isOpen());
+    EXPECT_EQ(platform.closes(), 1);
+    EXPECT_EQ(platform.questionsSeen, (c.men + c.women) * c.n);
+    if (::testing::Test::HasFailure()) return players;
+
+    // Questioned, and therefore listed, in the order of the announcements.
+    std::vector<Player> men, women;
+    for (const auto& name : platform.questionedOrder) {
+        const auto& p = *std::find_if(players.begin(), players.end(), [&](const Player& p) { return p.name == name; });
+        EXPECT_EQ(static_cast<int>(p.answers.size()), c.n) << p.name;
+        (p.group == Group::Men ? men : women).push_back(p);
+    }
+    EXPECT_EQ(static_cast<int>(men.size()), c.men);
+    EXPECT_EQ(static_cast<int>(women.size()), c.women);
+
+    const auto cycle = handWorked ? *handWorked : expectedCycle(men, women, c.n);
+    // The first heading on row 12, then a cycle, then the next one's heading.
+    for (std::size_t k = 0; k <= cycle.size(); ++k) {
+        const auto& want = cycle[k % cycle.size()];
+        const auto it = platform.tape.find(12 + static_cast<long>(k));
+        EXPECT_NE(it, platform.tape.end()) << "line " << k + 1 << " never shown";
+        if (it == platform.tape.end()) break;
+        const std::string row = want.first.empty() ? sp(80) : sp(19) + want.first + sp(61 - static_cast<int>(want.first.size()));
+        EXPECT_EQ(it->second.first, row) << "line " << k + 1;
+        if (want.second) {
+            EXPECT_EQ(it->second.second, want.second) << "line " << k + 1;
+        }
+    }
+    return players;
+}
+
+// One man, one woman, three questions. He answers options 0, 0, 1 and she
+// 0, 1, 1 (bank positions, whatever the screen order): pairs 2 x 1 + 1 x 2
+// = 4, so 25 x 4 / 3 = 33 for the couple and for each of them.
+TEST(WholeGame, OneManOneWomanThreeQuestions) {
+    const GameCase c{1, 1, 3, {"romeo"}, {"GIULIETTA"}, {"ROMEO"}, {"GIULIETTA"},
+                     [](int, int q) { return q == 3 ? 1 : 0; }, [](int, int q) { return q == 1 ? 0 : 1; }};
+    const std::vector<std::pair<std::string, int>> byHand = {
+        {"CLASSIFICA DELLE COPPIE:", 3},
+        {sp(5) + "ROMEO \x03 GIULIETTA" + sp(1) + sp(12) + " 33 %", 3},
+        {"", 0},
+        {"GLI UOMINI PIU' AMATI DALLE DONNE:", 4},
+        {"ROMEO" + sp(5) + sp(6) + "33 %", 4},
+        {"", 0},
+        {"LE DONNE PIU' AMATE DAGLI UOMINI:", 5},
+        {"GIULIETTA" + sp(1) + sp(6) + "33 %", 5},
+        {"", 0},
+        {"Premi ESC per tornare al Men\x97", 6},
+        {"", 0},
+        {"", 0},
+        {"", 0},
+    };
+    const auto players = playAndCheck(c, &byHand);
+    EXPECT_EQ(players[0].answers, "001");
+    EXPECT_EQ(players[1].answers, "011");
+}
+
+// Nine of each and the most questions: 81 couple lines. Names typed in
+// several ways: lower case, with an inner blank, ten letters, Enter alone.
+TEST(WholeGame, NineMenNineWomenTwentyOneQuestions) {
+    const GameCase c{9, 9, 21,
+                     {"adamo", "BRUNO", "", "DE LUCA", "ABCDEFGHIJ", "furio", "GINO", "", "IVO"},
+                     {"ANNA", "", "carla", "DORA", "ELSA", "FIORDALISA", "GEMMA", "", "IDA"},
+                     {"ADAMO", "BRUNO", "UOMO n. 3", "DE LUCA", "ABCDEFGHIJ", "FURIO", "GINO", "UOMO n. 8", "IVO"},
+                     {"ANNA", "DONNA n. 2", "CARLA", "DORA", "ELSA", "FIORDALISA", "GEMMA", "DONNA n. 8", "IDA"},
+                     [](int i, int q) { return (i + 2 * q) % 5; },
+                     [](int j, int q) { return j < 3 ? 0 : (j * q + 1) % 5; }};
+    playAndCheck(c);
+}
+
+}  // namespace
