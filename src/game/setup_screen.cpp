@@ -5,12 +5,19 @@
 
 namespace {
 
-// Waits for a key whose value is 1 to 9; every other key is ignored.
-int askCount(Console& con) {
-    for (;;) {
-        double value = textNumber(waitKey(con));
-        if (value >= 1 && value <= 9) return static_cast<int>(value);
-    }
+// Asks for a number of players on the given row: waits for a key whose value
+// is 1 to 9, ignoring every other key, then shows the answer over the prompt.
+int askPlayerCount(Console& con, int colour, int row, const Text& prompt, const Text& answerFormat) {
+    setColour(con, colour);
+    moveCursor(con, row, 30);
+    printText(con, prompt);
+    endLine(con);
+    double value = 0;
+    while (value < 1 || value > 9) value = textNumber(waitKey(con));
+    moveCursor(con, row, 30);
+    printFormatted(con, answerFormat, {value});
+    endLine(con);
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -18,23 +25,8 @@ int askCount(Console& con) {
 GameSettings runSetupScreen(Console& con, int bankSize) {
     GameSettings settings;
 
-    setColour(con, 3);
-    moveCursor(con, 5, 30);
-    printText(con, " Quanti uomini ? (1-9)");
-    endLine(con);
-    settings.menCount = askCount(con);
-    moveCursor(con, 5, 30);
-    printFormatted(con, "      Uomini: #       ", {static_cast<double>(settings.menCount)});
-    endLine(con);
-
-    setColour(con, 5);
-    moveCursor(con, 17, 30);
-    printText(con, " Quante donne ? (1-9)");
-    endLine(con);
-    settings.womenCount = askCount(con);
-    moveCursor(con, 17, 30);
-    printFormatted(con, "      Donne: #        ", {static_cast<double>(settings.womenCount)});
-    endLine(con);
+    settings.menCount = askPlayerCount(con, 3, 5, " Quanti uomini ? (1-9)", "      Uomini: #       ");
+    settings.womenCount = askPlayerCount(con, 5, 17, " Quante donne ? (1-9)", "      Donne: #        ");
 
     const int minimum = 3;
     const int maximum = static_cast<int>(wholePart(bankSize * 4 / 5.0));
