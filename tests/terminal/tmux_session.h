@@ -1,0 +1,317 @@
+// The built program in a detached tmux session of its own: a private tmux
+// server per session (its own socket name), a wrapper script that records
+// the terminal modes before and after, the program's pid and exit status,
+// and stays alive afterwards so the restored terminal can be looked at.
+// Screens are read with capture-pane and parsed into cells with their
+// foreground colour. Keys go in with send-keys, one at a time; callers wait
+// for the screen to show a key's effect before sending the next, since the
+// game throws away keys typed ahead.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tmuxtest {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a command without a shell, standard input from /dev/null, and returns
+// its exit status and standard output.
+inline RunResult run(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(fds[1], 1);
+        dup2(null, 2);
+        close(fds[0]);
+        close(fds[1]);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("TMUX");
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    RunResult result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+inline bool haveTmux() { return run({"tmux", "-V"}).status == 0; }
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 character at s[i], advancing i; 0xFFFD for a bad byte.
+inline char32_t nextUtf8(const std::string& s, std::size_t& i) {
+    auto b = static_cast<unsigned char>(s[i++]);
+    int more = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (more < 0) return 0xFFFD;
+    char32_t c = more == 0 ? b : more == 1 ? (b & 0x1F) : more == 2 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 0; k < more; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) >> 6) != 2) return 0xFFFD;
+        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return c;
+}
+
+struct ScreenCell {
+    char32_t ch = U' ';
+    int fg = -1;  // 0..255 as the terminal numbers them, -1 for the default
+    bool bold = false;
+};
+
+// A captured pane: rows and columns from 1, as on screen.
+struct Screen {
+    int width = 0;
+    std::vector<std::vector<ScreenCell>> rows;
+
+    const ScreenCell& at(int row, int column) const { return rows[row - 1][column - 1]; }
+    // Columns first..last of a row, as UTF-8.
+    std::string text(int row, int first, int last) const {
+        std::string out;
+        for (int c = first; c <= last; ++c) appendUtf8(out, at(row, c).ch);
+        return out;
+    }
+    std::string line(int row) const {
+        std::string s = text(row, 1, width);
+        return s.erase(s.find_last_not_of(' ') + 1);
+    }
+    bool contains(const std::string& utf8) const {
+        for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
+            if (line(r).find(utf8) != std::string::npos) return true;
+        return false;
+    }
+    // Every non-blank cell of columns first..last has this foreground colour.
+    bool colouredAs(int row, int first, int last, int fg) const {
+        for (int c = first; c <= last; ++c)
+            if (at(row, c).ch != U' ' && at(row, c).fg != fg) return false;
+        return true;
+    }
+};
+
+// Parses capture-pane -p -e output: text with SGR sequences.
+inline Screen parseCapture(const std::string& captured, int width, int height) {
+    Screen screen;
+    screen.width = width;
+    screen.rows.assign(height, std::vector<ScreenCell>(width));
+    int row = 0, column = 0, fg = -1;
+    bool bold = false;
+    std::size_t i = 0;
+    while (i < captured.size() && row < height) {
+        char c = captured[i];
+        if (c == '\n') {
+            ++row;
+            column = 0;
+            ++i;
+            continue;
+        }
+        if (c == '\x1b' && i + 1 < captured.size() && captured[i + 1] == '[') {
+            std::size_t end = captured.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", i + 2);
+            if (end == std::string::npos) break;
+            if (captured[end] == 'm') {
+                std::vector<int> params;
+                std::stringstream ps(captured.substr(i + 2, end - i - 2));
+                std::string p;
+                while (std::getline(ps, p, ';')) params.push_back(p.empty() ? 0 : std::atoi(p.c_str()));
+                if (params.empty()) params.push_back(0);
+                for (std::size_t k = 0; k < params.size(); ++k) {
+                    int v = params[k];
+                    if (v == 0) { fg = -1; bold = false; }
+                    else if (v == 1) bold = true;
+                    else if (v == 22) bold = false;
+                    else if (v >= 30 && v <= 37) fg = v - 30;
+                    else if (v >= 90 && v <= 97) fg = v - 90 + 8;
+                    else if (v == 39) fg = -1;
+                    else if ((v == 38 || v == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+                        if (v == 38) fg = params[k + 2];
+                        k += 2;
+                    }
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        char32_t ch = nextUtf8(captured, i);
+        if (column < width) screen.rows[row][column] = ScreenCell{ch, fg, bold};
+        ++column;
+    }
+    return screen;
+}
+
+struct Options {
+    int columns = 80;
+    int rows = 25;
+    std::string term = "tmux-256color";
+    std::string redirections;  // appended to the program's command line
+};
+
+class Session {
+public:
+    explicit Session(const Options& options = {}) : options_(options) {
+        static int counter = 0;
+        socket_ = "amori-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        char pattern[] = "/tmp/amori-terminal-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        std::ofstream script(dir_ / "run.sh");
+        script << "cd " << quoted(dir_.string()) << "\n"
+               << "ulimit -c 0\n"
+               << "unset LINES COLUMNS\n"
+               << "stty -g > before\n"
+               << "printf 'BEFORE-MARK\\n'\n"
+               << "TERM=" << quoted(options.term) << " sh -c 'echo $$ > pid; exec \"$0\"' "
+               << quoted(AMORI_BINARY) << " " << options.redirections << " 2> err\n"
+               << "s=$?\n"
+               << "stty -g > after\n"
+               << "printf 'AFTER-MARK\\n'\n"
+               << "echo $s > status.tmp && mv status.tmp status\n"
+               << "exec sleep 600\n";
+        script.close();
+        tmux({"new-session", "-d", "-x", std::to_string(options.columns), "-y", std::to_string(options.rows), "-s",
+              "game", "sh " + quoted((dir_ / "run.sh").string())});
+    }
+    ~Session() {
+        tmux({"kill-server"});
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    RunResult tmux(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+        return run(args);
+    }
+
+    // One key by its tmux name ("Up", "F11", "M-q", "C-c", "BSpace", "1").
+    void key(const std::string& name) const { tmux({"send-keys", "-t", "game", name}); }
+    // Characters typed as they are (UTF-8).
+    void type(const std::string& utf8) const { tmux({"send-keys", "-t", "game", "-l", utf8}); }
+
+    Screen screen() const {
+        auto captured = tmux({"capture-pane", "-p", "-e", "-N", "-t", "game"}).out;
+        return parseCapture(captured, width(), height());
+    }
+    int width() const { return std::atoi(display("#{pane_width}").c_str()); }
+    int height() const { return std::atoi(display("#{pane_height}").c_str()); }
+    std::string display(const std::string& format) const {
+        std::string s = tmux({"display-message", "-p", "-t", "game", format}).out;
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        return s;
+    }
+
+    // Polls the screen until the test holds; false after the timeout.
+    bool waitFor(const std::function<bool(const Screen&)>& test, std::chrono::milliseconds timeout = 5000ms) const {
+        auto until = Clock::now() + timeout;
+        do {
+            if (test(screen())) return true;
+            std::this_thread::sleep_for(15ms);
+        } while (Clock::now() < until);
+        return false;
+    }
+    bool waitForText(const std::string& utf8, std::chrono::milliseconds timeout = 5000ms) const {
+        return waitFor([&](const Screen& s) { return s.contains(utf8); }, timeout);
+    }
+
+    // The program's exit status once it has ended (128 + n after signal n); -1 on timeout.
+    int waitExit(std::chrono::milliseconds timeout = 5000ms) const {
+        auto until = Clock::now() + timeout;
+        while (Clock::now() < until) {
+            if (std::filesystem::exists(dir_ / "status")) return std::atoi(readFile(dir_ / "status").c_str());
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+    pid_t programPid(std::chrono::milliseconds timeout = 5000ms) const {
+        auto until = Clock::now() + timeout;
+        while (Clock::now() < until) {
+            std::string pid = readFile(dir_ / "pid");
+            if (!pid.empty() && pid.back() == '\n') return static_cast<pid_t>(std::atoi(pid.c_str()));
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+    // What the program wrote on standard error.
+    std::string errors() const { return readFile(dir_ / "err"); }
+    std::string file(const std::string& name) const { return readFile(dir_ / name); }
+    std::filesystem::path dir() const { return dir_; }
+    bool modesRestored() const { return !file("before").empty() && file("before") == file("after"); }
+
+    // Everything the program writes to the terminal from now on goes to a file.
+    void record() const { tmux({"pipe-pane", "-o", "-t", "game", "cat >> " + quoted((dir_ / "written").string())}); }
+    void stopRecording() const { tmux({"pipe-pane", "-t", "game"}); }
+    std::string written() const { return file("written"); }
+
+private:
+    Options options_;
+    std::string socket_;
+    std::filesystem::path dir_;
+};
+
+// Fails the calling test as skipped when tmux is missing.
+#define SKIP_WITHOUT_TMUX()                                         \
+    do {                                                            \
+        if (!::tmuxtest::haveTmux()) GTEST_SKIP() << "tmux is not installed"; \
+    } while (0)
+
+}  // namespace tmuxtest
