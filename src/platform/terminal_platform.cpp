@@ -211,7 +211,7 @@ bool TerminalPlatform::start(std::string& problem) {
     // which end the process, only for signals still at their default.
     installSignalHandlers();
 
-    use_env(FALSE);  // the size comes from the terminal itself, not from LINES and COLUMNS
+    use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
@@ -220,15 +220,13 @@ bool TerminalPlatform::start(std::string& problem) {
     }
     set_term(screen_);
     if (capability("cup") == nullptr) {
-        delscreen(screen_);
-        screen_ = nullptr;
+        dropScreen();
         problem = std::string("the terminal type \"") + term + "\" cannot place the cursor";
         return false;
     }
     if (LINES < kNeedRows || COLS < kNeedColumns) {
         int rows = LINES, columns = COLS;
-        delscreen(screen_);
-        screen_ = nullptr;
+        dropScreen();
         problem = "the terminal is " + sizeText(columns, rows) + "; the game needs at least " +
                   sizeText(kNeedColumns, kNeedRows);
         return false;
@@ -242,6 +240,16 @@ bool TerminalPlatform::start(std::string& problem) {
     std::atexit(restoreAtExit);
     gPreviousTerminate = std::set_terminate(onTerminate);
     return true;
+}
+
+// Undoes newterm when the terminal is refused: newterm already set its modes.
+void TerminalPlatform::dropScreen() {
+    delscreen(screen_);
+    screen_ = nullptr;
+    if (gHaveSaved) {
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedInput);
+        tcsetattr(STDOUT_FILENO, TCSADRAIN, &gSavedOutput);
+    }
 }
 
 void TerminalPlatform::open() {

@@ -44,6 +44,7 @@ public:
     [[noreturn]] static void reraise(int sig);
 
 private:
+    void dropScreen();
     void collectInput();
     void queue(std::string key);
     void takeChar(unsigned ch);

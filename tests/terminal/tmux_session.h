@@ -213,10 +213,17 @@ public:
         socket_ = "amori-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
         char pattern[] = "/tmp/amori-terminal-XXXXXX";
         dir_ = mkdtemp(pattern);
+        std::ofstream config(dir_ / "tmux.conf");
+        config << "set -g status off\n"  // every row of the window is the pane's
+               << "set -g default-size " << options.columns << "x" << options.rows << "\n";
+        config.close();
         std::ofstream script(dir_ / "run.sh");
         script << "cd " << quoted(dir_.string()) << "\n"
                << "ulimit -c 0\n"
                << "unset LINES COLUMNS\n"
+               // tmux may size the pane a moment after starting it
+               << "n=0; while [ \"$(stty size)\" != '" << options.rows << " " << options.columns
+               << "' ] && [ $n -lt 100 ]; do sleep 0.02; n=$((n+1)); done\n"
                << "stty -g > before\n"
                << "printf 'BEFORE-MARK\\n'\n"
                << "TERM=" << quoted(options.term) << " sh -c 'echo $$ > pid; exec \"$0\"' "
@@ -239,7 +246,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     RunResult tmux(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+        args.insert(args.begin(), {"tmux", "-L", socket_, "-f", (dir_ / "tmux.conf").string()});
         return run(args);
     }
 

@@ -1,0 +1,153 @@
+// Every way out of the built program gives the terminal back as it was: the
+// main screen back (what the shell printed before is visible again), the
+// cursor shown, keypad mode off, the whole screen as scroll region and the
+// terminal modes (stty -g) unchanged. ESC ends with status 0; a signal from
+// outside ends the game promptly with the signal's own status; a terminal
+// that cannot host the game is refused with one plain line on stderr before
+// anything is drawn.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "terminal/tmux_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tmuxtest::Options;
+using tmuxtest::Session;
+
+// The pane as the shell left it: main screen, cursor visible, keypad off,
+// scroll region the whole pane.
+void expectRestored(const Session& game) {
+    EXPECT_TRUE(game.modesRestored()) << "stty -g before: " << game.file("before") << " after: " << game.file("after");
+    EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}"), "0 1 0 0");
+    EXPECT_EQ(game.display("#{scroll_region_upper} #{scroll_region_lower}"),
+              "0 " + std::to_string(game.height() - 1));
+    EXPECT_TRUE(game.waitForText("AFTER-MARK", 1000ms));
+    auto screen = game.screen();
+    EXPECT_EQ(screen.line(1), "BEFORE-MARK");
+    EXPECT_EQ(screen.line(2), "AFTER-MARK");
+}
+
+TEST(Exit, EscapeInTheQuestionCountField) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.key("Escape");  // ignored by the men's question
+    std::this_thread::sleep_for(150ms);  // an ESC with a key right behind it is Alt with that key
+    game.key("1");
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    game.key("1");
+    ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(), 0);
+    EXPECT_EQ(game.errors(), "");
+    expectRestored(game);
+}
+
+struct SignalCase {
+    int signal;
+    const char* name;
+};
+
+class Signals : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(Signals, EndPromptlyWithTheirStatusAndRestore) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.key("2");
+    ASSERT_TRUE(game.waitForText("Quante donne"));  // the game is waiting for a key, terminal in raw mode
+    pid_t pid = game.programPid();
+    ASSERT_GT(pid, 0);
+    auto sent = tmuxtest::Clock::now();
+    ASSERT_EQ(kill(pid, GetParam().signal), 0);
+    EXPECT_EQ(game.waitExit(3000ms), 128 + GetParam().signal);
+    EXPECT_LT(tmuxtest::Clock::now() - sent, 2000ms);
+    expectRestored(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, Signals,
+                         ::testing::Values(SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
+                                           SignalCase{SIGINT, "INT"}, SignalCase{SIGQUIT, "QUIT"},
+                                           SignalCase{SIGABRT, "ABRT"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Exit, SignalDuringNameEntry) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.key("1");
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    game.key("1");
+    ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    game.key("Enter");
+    ASSERT_TRUE(game.waitForText("INSERIMENTO NOMI UOMINI."));
+    game.type("m");
+    ASSERT_TRUE(game.waitFor([](const tmuxtest::Screen& s) { return s.text(3, 36, 36) == "M"; }));
+    ASSERT_EQ(kill(game.programPid(), SIGTERM), 0);
+    EXPECT_EQ(game.waitExit(3000ms), 128 + SIGTERM);
+    expectRestored(game);
+}
+
+struct Refusal {
+    const char* name;
+    Options options;
+    const char* reason;  // part of the one line on stderr
+};
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, WithOneLineAndTheTerminalUntouched) {
+    SKIP_WITHOUT_TMUX();
+    const Refusal& r = GetParam();
+    Session game(r.options);
+    EXPECT_EQ(game.waitExit(), 1);
+    std::string err = game.errors();
+    EXPECT_NE(err.find(r.reason), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos);
+    expectRestored(game);  // nothing was drawn between the two marks
+    if (r.options.redirections.find('>') != std::string::npos) {
+        EXPECT_EQ(game.file("out"), "");
+    }
+}
+
+Options sized(int columns, int rows) {
+    Options o;
+    o.columns = columns;
+    o.rows = rows;
+    return o;
+}
+Options withTerm(const char* term) {
+    Options o;
+    o.term = term;
+    return o;
+}
+Options redirected(const char* redirections) {
+    Options o;
+    o.redirections = redirections;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, Refused,
+    ::testing::Values(Refusal{"Narrow", sized(79, 25), "the terminal is 79 x 25; the game needs at least 80 x 25"},
+                      Refusal{"Short", sized(80, 24), "the terminal is 80 x 24; the game needs at least 80 x 25"},
+                      Refusal{"Small", sized(40, 10), "the terminal is 40 x 10"},
+                      Refusal{"InputRedirected", redirected("< /dev/null"), "standard input is not a terminal"},
+                      Refusal{"OutputRedirected", redirected("> out"), "standard output is not a terminal"},
+                      Refusal{"UnknownType", withTerm("no-such-terminal"), "unknown terminal type \"no-such-terminal\""},
+                      Refusal{"DumbType", withTerm("dumb"), "cannot place the cursor"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Exit, NeitherStreamATerminal) {
+    // No tmux needed: standard input from /dev/null, output into a pipe.
+    auto result = tmuxtest::run({AMORI_BINARY});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+}
+
+}  // namespace

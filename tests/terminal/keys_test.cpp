@@ -1,0 +1,270 @@
+// Keys as the built program receives them, probed through name entry: every
+// key but Enter and Backspace is added to the ten-column field as its codes,
+// so the field shows what the game got (an extended key adds code 0, shown
+// blank, and its scan code's glyph). Also: Backspace both ways, keys whose
+// codes act on the screen, the bell, a lone ESC seen at once, and that
+// nothing typed ever reaches the terminal as a control sequence.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/cp437_chart.h"
+#include "terminal/tmux_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tmuxtest::Screen;
+using tmuxtest::Session;
+
+constexpr int kFieldFirst = 27;
+constexpr int kFieldLast = 36;
+
+// A field of ten codes, as name entry keeps it (a to z upper-cased, the
+// second code of an extended key included), and how it shows.
+struct Field {
+    std::vector<int> codes = std::vector<int>(10, 32);
+    void add(const std::vector<int>& more) {
+        for (int c : more) codes.push_back(c >= 'a' && c <= 'z' ? c - 32 : c);
+        codes.erase(codes.begin(), codes.end() - 10);
+    }
+    std::string shown() const {
+        std::string s;
+        for (int c : codes) s += c == 0 ? " " : kCp437Chart[c];
+        return s;
+    }
+};
+
+class NameEntry : public ::testing::Test {
+protected:
+    std::optional<Session> game;
+
+    // Starts a game and goes to the men's name screen.
+    void startNames(const char* men) {
+        if (!tmuxtest::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+        game.emplace();
+        ASSERT_TRUE(game->waitForText("Quanti uomini"));
+        game->key(men);
+        ASSERT_TRUE(game->waitForText("Quante donne"));
+        game->key("1");
+        ASSERT_TRUE(game->waitForText("Risposta: 10"));
+        game->key("Enter");
+        ASSERT_TRUE(game->waitForText("INSERIMENTO NOMI UOMINI."));
+    }
+    std::string fieldOnScreen(int row) const { return game->screen().text(row, kFieldFirst, kFieldLast); }
+    bool waitForField(int row, const std::string& shown) const {
+        return game->waitFor([&](const Screen& s) { return s.text(row, kFieldFirst, kFieldLast) == shown; }, 3000ms);
+    }
+    // Accepts the name on the given row and waits for the next player's prompt.
+    void nextPlayer(int number) {
+        game->key("Enter");
+        ASSERT_TRUE(game->waitForText("Nome n. " + std::to_string(number) + " :"));
+    }
+};
+
+struct KeyCase {
+    const char* key;     // tmux key name, or the characters typed
+    bool typed;          // sent as characters (UTF-8) rather than as a key
+    std::vector<int> codes;  // what the game receives
+};
+
+// Scan codes from the PC keyboard's chart (scan code set 1); control
+// characters by their ASCII codes.
+const std::vector<KeyCase> kGlyphKeys = {
+    {"Up", false, {0, 72}},    {"Down", false, {0, 80}},   {"Left", false, {0, 75}},  {"Right", false, {0, 77}},
+    {"Home", false, {0, 71}},  {"End", false, {0, 79}},    {"PPage", false, {0, 73}}, {"NPage", false, {0, 81}},
+    {"IC", false, {0, 82}},    {"DC", false, {0, 83}},
+    {"F1", false, {0, 59}},    {"F2", false, {0, 60}},     {"F3", false, {0, 61}},    {"F4", false, {0, 62}},
+    {"F5", false, {0, 63}},    {"F6", false, {0, 64}},     {"F7", false, {0, 65}},    {"F8", false, {0, 66}},
+    {"F9", false, {0, 67}},    {"F10", false, {0, 68}},    {"F11", false, {0, 133}},  {"F12", false, {0, 134}},
+    {"M-q", false, {0, 16}},   {"M-z", false, {0, 44}},    {"M-m", false, {0, 50}},   {"M-P", false, {0, 25}},
+    {"M-1", false, {0, 120}},  {"M-x", false, {0, 45}},
+    {"C-a", false, {1}},  {"C-b", false, {2}},  {"C-c", false, {3}},  {"C-d", false, {4}},  {"C-e", false, {5}},
+    {"C-f", false, {6}},  {"C-n", false, {14}}, {"C-o", false, {15}}, {"C-p", false, {16}}, {"C-q", false, {17}},
+    {"C-r", false, {18}}, {"C-s", false, {19}}, {"C-t", false, {20}}, {"C-u", false, {21}}, {"C-v", false, {22}},
+    {"C-w", false, {23}}, {"C-x", false, {24}}, {"C-y", false, {25}}, {"C-z", false, {26}}, {"Escape", false, {27}},
+    {"è", true, {138}},   {"é", true, {130}},   {"à", true, {133}},   {"ò", true, {149}},   {"ù", true, {151}},
+    {"ì", true, {141}},   {"ç", true, {135}},   {"£", true, {156}},   {"§", true, {21}},    {"°", true, {248}},
+    {"€", true, {}},      {"x", true, {'X'}},   // € is not in the PC set: nothing, then the next key as usual
+    {"Ā", true, {}},      {"7", true, {'7'}},
+};
+
+TEST_F(NameEntry, EachKeyArrivesAsItsCodes) {
+    startNames("1");
+    Field field;
+    for (const KeyCase& k : kGlyphKeys) {
+        if (k.typed)
+            game->type(k.key);
+        else
+            game->key(k.key);
+        if (k.codes.empty()) {
+            std::this_thread::sleep_for(150ms);  // nothing to see; the next key shows it was dropped
+            EXPECT_EQ(fieldOnScreen(3), field.shown()) << k.key;
+            continue;
+        }
+        field.add(k.codes);
+        if (!waitForField(3, field.shown())) {
+            ADD_FAILURE() << k.key << ": field shows [" << fieldOnScreen(3) << "], expected [" << field.shown() << "]";
+            return;
+        }
+    }
+    EXPECT_EQ(game->waitExit(0ms), -1);  // Ctrl-C, Ctrl-Z, Ctrl-\ and the rest were keys, not signals
+}
+
+TEST_F(NameEntry, BackspaceAsDelAndAsCtrlH) {
+    startNames("1");
+    struct Step {
+        const char* key;
+        const char* field;
+    };
+    const Step steps[] = {
+        {"A", "         A"}, {"B", "        AB"}, {"BSpace", "         A"},
+        {"C", "        AC"}, {"C-h", "         A"}, {"BSpace", "          "},
+    };
+    for (const Step& s : steps) {
+        game->key(s.key);
+        EXPECT_TRUE(waitForField(3, s.field)) << s.key << ": field shows [" << fieldOnScreen(3) << "]";
+    }
+}
+
+TEST_F(NameEntry, LoneEscapeIsSeenAtOnce) {
+    startNames("1");
+    auto sent = tmuxtest::Clock::now();
+    game->key("Escape");
+    ASSERT_TRUE(waitForField(3, "         ←"));
+    // Within the escape delay and the time to read the screen back; curses'
+    // default delay alone would be a second.
+    EXPECT_LT(tmuxtest::Clock::now() - sent, 400ms);
+}
+
+// Codes that the console carries out instead of drawing: what they do to the
+// screen shows that they arrived.
+TEST_F(NameEntry, KeysWhoseCodesActOnTheScreen) {
+    startNames("5");
+    // Tab (9): the field's blanks end at column 34, the tab runs to column 41.
+    game->key("Tab");
+    std::this_thread::sleep_for(150ms);
+    game->key("X");
+    ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.text(3, 41, 41) == "X"; })) << game->screen().line(3);
+    EXPECT_EQ(game->screen().text(3, 27, 40), std::string(14, ' '));
+    nextPlayer(2);
+
+    // Ctrl-\ (28) moves the cursor right without drawing: A B then the move
+    // then C leaves the B of the previous showing in column 35.
+    for (const char* key : {"A", "B"}) {
+        game->key(key);
+        std::this_thread::sleep_for(150ms);
+    }
+    game->key("C-\\");
+    ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.text(5, 34, 36) == "ABB"; })) << game->screen().line(5);
+    game->key("C");
+    ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.text(5, 33, 36) == "ABBC"; })) << game->screen().line(5);
+    EXPECT_EQ(game->waitExit(0ms), -1);  // Ctrl-\ was a key, not SIGQUIT
+    nextPlayer(3);
+
+    // Ctrl-G (7) rings the bell each time the field is shown.
+    game->record();
+    game->key("C-g");
+    EXPECT_TRUE(game->waitFor([&](const Screen&) { return game->written().find('\a') != std::string::npos; }))
+        << "no bell";
+    game->stopRecording();
+    nextPlayer(4);
+
+    // Ctrl-J (10) ends the line: the next key lands in column 1 of row 10.
+    game->key("C-j");
+    std::this_thread::sleep_for(150ms);
+    game->key("Q");
+    ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.text(10, 1, 1) == "Q"; })) << game->screen().line(10);
+    nextPlayer(5);
+
+    // Ctrl-L (12) blanks rows 1 to 24 and homes the cursor.
+    game->key("C-l");
+    ASSERT_TRUE(game->waitFor([](const Screen& s) {
+        for (int r = 1; r <= 25; ++r)
+            if (!s.line(r).empty()) return false;
+        return true;
+    }));
+    game->key("Z");
+    ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.line(1) == "Z"; }));
+}
+
+// Problems in what the program wrote: anything but printable UTF-8, CR, LF,
+// BS, TAB, BEL and complete escape sequences; SI only as part of an SGR
+// sequence (curses' attribute reset sends it); no C1 controls.
+std::string firstProblem(const std::string& out) {
+    std::size_t i = 0;
+    auto at = [&](std::size_t k) { return k < out.size() ? static_cast<unsigned char>(out[k]) : 0u; };
+    bool afterSgr = false;
+    while (i < out.size()) {
+        unsigned char b = at(i);
+        if (b == 0x1b) {
+            unsigned char n = at(i + 1);
+            if (n == '[') {
+                std::size_t j = i + 2;
+                while (at(j) >= 0x30 && at(j) <= 0x3f) ++j;
+                while (at(j) >= 0x20 && at(j) <= 0x2f) ++j;
+                if (!(at(j) >= 0x40 && at(j) <= 0x7e)) return "unfinished control sequence at " + std::to_string(i);
+                afterSgr = at(j) == 'm';
+                i = j + 1;
+                continue;
+            }
+            if ((n == '(' || n == ')') && at(i + 2) >= 0x30 && at(i + 2) <= 0x7e) {
+                i += 3;
+                continue;
+            }
+            if (n != 0 && std::string("=>78MDE").find(static_cast<char>(n)) != std::string::npos) {
+                i += 2;
+                continue;
+            }
+            return "unexpected escape sequence at " + std::to_string(i);
+        }
+        if (b == 0x0f && afterSgr) {
+            afterSgr = false;
+            ++i;
+            continue;
+        }
+        afterSgr = false;
+        if (b < 0x20 && b != '\a' && b != '\b' && b != '\t' && b != '\n' && b != '\r')
+            return "control byte " + std::to_string(b) + " at " + std::to_string(i);
+        if (b == 0x7f) return "DEL at " + std::to_string(i);
+        if (b >= 0x80) {
+            std::size_t start = i;
+            char32_t c = tmuxtest::nextUtf8(out, i);
+            if (c == 0xFFFD) return "bad UTF-8 at " + std::to_string(start);
+            if (c >= 0x80 && c <= 0x9f) return "C1 control at " + std::to_string(start);
+            continue;
+        }
+        ++i;
+    }
+    return "";
+}
+
+TEST_F(NameEntry, NothingTypedReachesTheTerminalAsControl) {
+    startNames("1");
+    std::string title = game->display("#{pane_title}");
+    game->record();
+    // Keys one at a time, each added to the name and shown: ESC ] 2 ; ... BEL
+    // would set the window title and ESC [ ? 2 5 h show the cursor, were they
+    // passed through.
+    const char* keys[] = {"Escape", "]", "2", ";", "H", "A", "C", "K", "C-g", "Escape", "[", "?", "2", "5", "h",
+                          "C-n", "C-o", "C-a", "C-[", "C-k", "C-e", "C-r", "C-v", "C-x", "C-z", "C-_", "C-]", "C-^"};
+    for (const char* key : keys) {
+        game->key(key);
+        std::this_thread::sleep_for(120ms);
+    }
+    // And whole sequences typed at once, as a paste would send them.
+    game->type("\x1b[?25h\x1b]2;HACKED\x07\x1b[2J\x1b" "c");
+    std::this_thread::sleep_for(300ms);
+    game->stopRecording();
+    std::string out = game->written();
+    EXPECT_FALSE(out.empty());
+    EXPECT_EQ(firstProblem(out), "");
+    EXPECT_EQ(game->display("#{pane_title}"), title);
+    EXPECT_EQ(game->display("#{alternate_on} #{cursor_flag}"), "1 0");
+    EXPECT_TRUE(game->screen().contains("INSERIMENTO NOMI UOMINI."));
+    EXPECT_EQ(game->waitExit(0ms), -1);
+}
+
+}  // namespace
