@@ -1,21 +1,22 @@
 // The real terminal, on ncursesw.
 //
-// Invariants: the curses screen holds, in the grid's 80 x 25 area (top left
-// cell at top_, left_), exactly the cells of drawn_; present() brings it to
-// the wanted grid by writing only the cells that differ, after scrolling the
-// window rows when the console says the grid scrolled, so a scroll costs one
-// terminal scroll and one new row. A blank (codes 0, 32, 255) replaces no
-// other blank, since a blank shows no colour. Keys are read without
-// blocking and queued as PC key texts; waiting sleeps in poll() on standard
-// input a few milliseconds at a time. The process-wide state below is what
-// the signal handlers may touch: a flag for the signal that asks to end, the
+// Invariants: curses sets the terminal's modes, reads the keys, knows the
+// terminal's strings and gives the terminal back; the grid itself is drawn
+// by TerminalScreen, written straight to standard output, so that a scroll
+// of the window is one terminal scroll and a few new cells whatever curses'
+// own optimiser would make of it. Curses draws only a full clear (at open and
+// after a resize) and the small-window notice, each time after the
+// attributes were put back to normal, and leaves its window untouched
+// otherwise, so reading a key never repaints. Keys are read without blocking
+// and queued as PC key texts; waiting sleeps in poll() on standard input a
+// few milliseconds at a time. The process-wide state below is what the
+// signal handlers may touch: a flag for the signal that asks to end, the
 // terminal modes to restore and a precomputed reset sequence, so that a
 // crash restores the terminal with write() and tcsetattr() alone.
 #include "platform/terminal_platform.h"
 
 #include <curses.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -39,10 +40,9 @@ namespace {
 
 constexpr int kNeedRows = kRows;
 constexpr int kNeedColumns = kColumns;
-constexpr int kKeyWaitMs = 10;
-constexpr int kClockWaitMs = 5;
+constexpr int kKeyWaitMs = 50;    // input and signals end the wait at once anyway
+constexpr int kClockWaitMs = 10;  // the clock counts hundredths
 constexpr std::size_t kMaxQueuedKeys = 1024;
-constexpr int kBlankGap = 8;  // longest run of blanks painted over to join two changes
 
 // Signals that ask the program to end: the game ends at its next wait, the
 // terminal is restored, and the signal is raised again with its default action.
@@ -50,6 +50,11 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM,
                                SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM};
 // Signals of a crash or an abort: the terminal is restored in the handler.
 constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS};
+
+const char* capability(const char* name) {
+    char* s = tigetstr(name);
+    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+}
 
 volatile std::sig_atomic_t gPendingSignal = 0;
 std::atomic<bool> gTaken{false};  // the terminal is in the game's modes
@@ -89,6 +94,12 @@ void onCrashSignal(int sig, siginfo_t* info, void*) {
 // The one restore routine for every orderly way out; safe to call twice.
 void restoreTerminal() {
     if (!gTaken.exchange(false)) return;
+    // The grid was written behind curses' back: attributes back to normal, as
+    // curses believes them, before it sends its own way out.
+    if (const char* sgr0 = capability("sgr0")) {
+        ssize_t written = write(STDOUT_FILENO, sgr0, std::strlen(sgr0));
+        (void)written;
+    }
     endwin();
     if (gHaveSaved) {
         tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedInput);
@@ -138,11 +149,6 @@ bool useUtf8() {
     return false;
 }
 
-const char* capability(const char* name) {
-    char* s = tigetstr(name);
-    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
-}
-
 void appendReset(const char* s) {
     if (!s) return;
     std::size_t n = std::strlen(s);
@@ -163,19 +169,33 @@ void buildResetSequence(int lines) {
 
 std::string sizeText(int columns, int rows) { return std::to_string(columns) + " x " + std::to_string(rows); }
 
-bool blankCode(std::uint8_t code) { return code == 0 || code == 32 || code == 255; }
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
 
-// Two cells look the same: the same glyph in the same colour, or both blank,
-// since a blank shows no colour.
-bool sameLook(Cell a, Cell b) { return a == b || (blankCode(a.code) && blankCode(b.code)); }
+std::string text(const char* capabilityName) {
+    const char* s = capability(capabilityName);
+    return s ? s : "";
+}
 
 }  // namespace
 
 TerminalPlatform::~TerminalPlatform() {
     close();
-    if (screen_) {
-        delscreen(screen_);
-        screen_ = nullptr;
+    if (curses_) {
+        delscreen(curses_);
+        curses_ = nullptr;
     }
 }
 
@@ -213,12 +233,12 @@ bool TerminalPlatform::start(std::string& problem) {
 
     use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
-    screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) {
+    curses_ = newterm(nullptr, stdout, stdin);
+    if (curses_ == nullptr) {
         problem = std::string("unknown terminal type \"") + term + "\"";
         return false;
     }
-    set_term(screen_);
+    set_term(curses_);
     if (capability("cup") == nullptr) {
         dropScreen();
         problem = std::string("the terminal type \"") + term + "\" cannot place the cursor";
@@ -235,8 +255,20 @@ bool TerminalPlatform::start(std::string& problem) {
     for (int code = 0; code < 256; ++code) {
         char32_t g = cp437Glyph(static_cast<std::uint8_t>(code));
         // A glyph this locale would not draw in one cell would shift the row.
-        glyph_[code] = wcwidth(static_cast<wchar_t>(g)) == 1 ? static_cast<wchar_t>(g) : L'?';
+        glyphs_[code] = wcwidth(static_cast<wchar_t>(g)) == 1 ? utf8(g) : "?";
     }
+    caps_.cup = text("cup");
+    caps_.csr = text("csr");
+    caps_.ind = text("ind");
+    caps_.indn = text("indn");
+    caps_.el = text("el");
+    caps_.setaf = text("setaf");
+    caps_.setab = text("setab");
+    caps_.sgr0 = text("sgr0");
+    caps_.bold = text("bold");
+    caps_.bce = tigetflag("bce") > 0;
+    caps_.am = tigetflag("am") > 0;
+    caps_.xenl = tigetflag("xenl") > 0;
     std::atexit(restoreAtExit);
     gPreviousTerminate = std::set_terminate(onTerminate);
     return true;
@@ -244,8 +276,8 @@ bool TerminalPlatform::start(std::string& problem) {
 
 // Undoes newterm when the terminal is refused: newterm already set its modes.
 void TerminalPlatform::dropScreen() {
-    delscreen(screen_);
-    screen_ = nullptr;
+    delscreen(curses_);
+    curses_ = nullptr;
     if (gHaveSaved) {
         tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedInput);
         tcsetattr(STDOUT_FILENO, TCSADRAIN, &gSavedOutput);
@@ -253,8 +285,8 @@ void TerminalPlatform::dropScreen() {
 }
 
 void TerminalPlatform::open() {
-    if (screen_ == nullptr || open_) return;
-    set_term(screen_);
+    if (curses_ == nullptr || open_) return;
+    set_term(curses_);
     gTaken = true;
     raw();
     noecho();
@@ -264,21 +296,24 @@ void TerminalPlatform::open() {
     intrflush(stdscr, FALSE);
     typeahead(-1);  // finish every update even with keys waiting
     leaveok(stdscr, TRUE);
-    idlok(stdscr, TRUE);
+    idlok(stdscr, FALSE);  // curses never scrolls: the grid is drawn by TerminalScreen
     scrollok(stdscr, FALSE);
     curs_set(0);
     set_escdelay(25);
 
-    const bool colours = has_colors() && start_color() == OK && COLOR_PAIRS > 16;
-    for (int pc = 0; pc < 16; ++pc) {
-        TerminalColour tc = terminalColour(pc, colours ? COLORS : 0);
-        if (colours) init_pair(static_cast<short>(pc + 1), static_cast<short>(tc.index),
-                               static_cast<short>(terminalBlack(COLORS)));
-        pair_[pc] = colours ? static_cast<short>(pc + 1) : 0;
-        attr_[pc] = tc.bold ? A_BOLD : A_NORMAL;
+    const bool colours = has_colors() && start_color() == OK && COLOR_PAIRS > 2 && !caps_.setaf.empty() &&
+                         !caps_.setab.empty();
+    caps_.colours = colours ? COLORS : 0;
+    // Curses paints with two pairs of its own: black blanks for its clears,
+    // light grey on black for the notice.
+    short black = static_cast<short>(terminalBlack(caps_.colours));
+    if (colours) {
+        init_pair(1, black, black);
+        init_pair(2, static_cast<short>(terminalColour(7, caps_.colours).index), black);
+        notePair_ = 2;
     }
     cchar_t blank;
-    setcchar(&blank, L" ", A_NORMAL, pair_[0], nullptr);
+    setcchar(&blank, L" ", A_NORMAL, colours ? 1 : 0, nullptr);
     wbkgrnd(stdscr, &blank);
 
     open_ = true;
@@ -292,80 +327,40 @@ void TerminalPlatform::close() {
     open_ = false;
 }
 
+void TerminalPlatform::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal is gone; the next wait notices
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// The terminal changed size, or was just taken: curses clears it, then the
+// whole grid is drawn anew where it now goes.
 void TerminalPlatform::resized() {
+    send(screen_.plain());
     werase(stdscr);
-    drawn_ = Grid{};
     tooSmall_ = LINES < kNeedRows || COLS < kNeedColumns;
     if (tooSmall_) {
         showNotice();
         return;
     }
-    top_ = (LINES - kNeedRows) / 2;
-    left_ = (COLS - kNeedColumns) / 2;
-    // The first update clears the terminal anyway; later ones follow a resize.
-    if (!firstDraw_) clearok(curscr, TRUE);
+    if (!firstDraw_) clearok(curscr, TRUE);  // the first update clears anyway
     firstDraw_ = false;
-    drawChanges();
+    wnoutrefresh(stdscr);
+    doupdate();
+    screen_.configure(caps_, LINES, COLS, (LINES - kNeedRows) / 2, (COLS - kNeedColumns) / 2, glyphs_);
+    send(screen_.update(wanted_, 0));
 }
 
 void TerminalPlatform::showNotice() {
     static const char kNotice[] = "Window too small: please enlarge it to 80 x 25.";
-    wattr_set(stdscr, static_cast<attr_t>(attr_[7]), pair_[7], nullptr);
+    wattr_set(stdscr, A_NORMAL, notePair_, nullptr);
     mvwaddnstr(stdscr, 0, 0, kNotice, COLS);
-    wattr_set(stdscr, A_NORMAL, pair_[0], nullptr);
-    wnoutrefresh(stdscr);
-    doupdate();
-}
-
-void TerminalPlatform::scrollShown(int rows) {
-    scrollok(stdscr, TRUE);
-    wsetscrreg(stdscr, top_, top_ + kWindowRows - 1);
-    wscrl(stdscr, rows);
-    wsetscrreg(stdscr, 0, LINES - 1);
-    scrollok(stdscr, FALSE);
-    for (int r = 1; r <= kWindowRows; ++r)
-        for (int c = 1; c <= kColumns; ++c)
-            drawn_.at(r, c) = r + rows <= kWindowRows ? drawn_.at(r + rows, c) : Cell{};
-}
-
-void TerminalPlatform::drawChanges() {
-    for (int r = 1; r <= kRows; ++r) {
-        // Which cells to write: those that look different, and short runs of
-        // blanks between two of them, painted in the colour on their left, so
-        // that curses writes the stretch in one colour instead of switching
-        // colours for every unchanged blank it passes.
-        std::array<bool, kColumns + 1> write{};
-        std::array<int, kColumns + 1> colour{};
-        for (int c = 1; c <= kColumns; ++c) {
-            write[c] = !sameLook(wanted_.at(r, c), drawn_.at(r, c));
-            colour[c] = wanted_.at(r, c).colour & 15;
-        }
-        for (int c = 1; c <= kColumns; ++c) {
-            if (write[c] || c == 1 || !write[c - 1]) continue;
-            int end = c;
-            while (end <= kColumns && !write[end]) ++end;  // blanks or unchanged cells up to end
-            if (end > kColumns || end - c > kBlankGap) continue;
-            bool allBlank = true;
-            for (int k = c; k < end; ++k) allBlank = allBlank && blankCode(wanted_.at(r, k).code);
-            if (!allBlank) continue;
-            for (int k = c; k < end; ++k) {
-                write[k] = true;
-                colour[k] = colour[c - 1];
-            }
-            c = end;
-        }
-        for (int c = 1; c <= kColumns; ++c) {
-            if (!write[c]) continue;
-            Cell want{wanted_.at(r, c).code, static_cast<std::uint8_t>(colour[c])};
-            drawn_.at(r, c) = want;
-            const wchar_t text[2] = {glyph_[want.code], 0};
-            cchar_t cell;
-            setcchar(&cell, text, static_cast<attr_t>(attr_[want.colour]), pair_[want.colour], nullptr);
-            // The bottom right cell of the terminal reports an error on
-            // terminals with automatic margins; curses still draws it.
-            mvwadd_wch(stdscr, top_ + r - 1, left_ + c - 1, &cell);
-        }
-    }
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+    clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
 }
@@ -378,8 +373,7 @@ void TerminalPlatform::present(const Grid& grid, int scrolledRows) {
     collectInput();  // a pending resize changes where the grid goes
     wanted_ = grid;
     if (tooSmall_) return;
-    if (scrolledRows > 0 && scrolledRows < kWindowRows) scrollShown(scrolledRows);
-    drawChanges();
+    send(screen_.update(grid, scrolledRows));
 }
 
 void TerminalPlatform::wait(Waiting what) {

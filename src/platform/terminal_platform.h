@@ -10,11 +10,13 @@
 // for crashes and aborts, which restore at once with async-signal-safe calls.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <string>
 
 #include "console/grid.h"
 #include "platform/platform.h"
+#include "platform/terminal_screen.h"
 
 struct screen;
 
@@ -51,20 +53,17 @@ private:
     void takeKeyCode(int key);
     void resized();
     void showNotice();
-    void drawChanges();
-    void scrollShown(int rows);
+    void send(const std::string& bytes);
 
-    ::screen* screen_ = nullptr;
+    ::screen* curses_ = nullptr;
     bool open_ = false;
     bool tooSmall_ = false;
     bool firstDraw_ = true;
-    int top_ = 0;   // terminal row and column of the grid's top left cell
-    int left_ = 0;
     int erase_ = -1;  // the terminal's erase character
-    wchar_t glyph_[256] = {};    // the character drawn for each code
-    short pair_[16] = {};        // the colour pair of each PC colour
-    unsigned long attr_[16] = {};  // and its attributes (bold where colours are few)
-    Grid wanted_;     // the grid last presented
-    Grid drawn_;      // what the curses screen holds in the grid's area
+    std::array<std::string, 256> glyphs_;  // the UTF-8 drawn for each code
+    TerminalCaps caps_;
+    TerminalScreen screen_;  // what the terminal shows, and how to change it
+    short notePair_ = 0;     // curses' colours for the small-window notice
+    Grid wanted_;            // the grid last presented
     std::deque<std::string> keys_;
 };

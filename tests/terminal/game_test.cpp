@@ -1,0 +1,174 @@
+// Whole games in the built program: title to results show, then ESC. The
+// results headings and lines in their PC colours, the heart of a couple line,
+// and the terminal restored at the end. With AMORI_MEASURE set, also the cost
+// of waiting and of the results show (processor time from /proc) and the
+// bytes written per results line (AMORI_MEASURE_TERM picks the terminal type).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "terminal/tmux_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tmuxtest::Screen;
+using tmuxtest::Session;
+
+// Plays from the title to the results show: the counts given, 3 questions,
+// default names, every answer 1.
+void playToResults(const Session& game, int players) {
+    const std::string count = std::to_string(players);
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.key(count);
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    game.key(count);
+    ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    game.key("3");
+    ASSERT_TRUE(game.waitForText("Risposta:  3"));
+    game.key("Enter");
+    for (const char* header : {"INSERIMENTO NOMI UOMINI.", "INSERIMENTO NOMI DONNE."}) {
+        ASSERT_TRUE(game.waitForText(header));
+        for (int n = 1; n <= players; ++n) {
+            ASSERT_TRUE(game.waitForText("Nome n. " + std::to_string(n) + " :"));
+            game.key("Enter");
+            ASSERT_TRUE(game.waitFor([&](const Screen& s) {
+                return s.text(2 * n + 1, 27, 30) == (header[17] == 'U' ? "UOMO" : "DONN") || !s.contains(header);
+            }));
+        }
+    }
+    for (int group = 0; group < 2; ++group) {
+        ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
+        std::this_thread::sleep_for(1300ms);  // a key during the one-second pause would be taken by it
+        game.key("Space");
+        for (int p = 0; p < players; ++p) {
+            ASSERT_TRUE(game.waitForText("DOMANDE PER "));
+            game.key("Space");
+            for (int q = 1; q <= 3; ++q) {
+                ASSERT_TRUE(game.waitForText("Domanda n.  " + std::to_string(q)));
+                game.key("1");
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+    }
+    ASSERT_TRUE(game.waitForText("CLASSIFICA DELLE COPPIE:", 15000ms));
+}
+
+// The row holding a text, or 0.
+int rowOf(const Screen& s, const std::string& text) {
+    for (int r = 1; r <= static_cast<int>(s.rows.size()); ++r)
+        if (s.line(r).find(text) != std::string::npos) return r;
+    return 0;
+}
+
+TEST(WholeGame, OneManOneWomanToTheResultsAndEscape) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    playToResults(game, 1);
+    ASSERT_TRUE(game.waitForText("Premi ESC per tornare al Menù", 15000ms));
+    Screen s = game.screen();
+    struct Line {
+        std::string text;
+        int fg;  // 256-colour palette entry of the PC colour
+    };
+    const Line lines[] = {
+        {"CLASSIFICA DELLE COPPIE:", 37},          {" UOMO n. 1 ♥ DONNA n. 1", 37},
+        {"GLI UOMINI PIU' AMATI DALLE DONNE:", 124}, {"LE DONNE PIU' AMATE DAGLI UOMINI:", 127},
+        {"Premi ESC per tornare al Menù", 130},
+    };
+    for (const Line& l : lines) {
+        int row = rowOf(s, l.text);
+        ASSERT_GT(row, 0) << l.text;
+        EXPECT_EQ(s.line(row).find(l.text), 19u) << l.text;  // the tab to column 20
+        EXPECT_TRUE(s.colouredAs(row, 20, 80, l.fg)) << l.text;
+    }
+    int couple = rowOf(s, "♥");
+    EXPECT_EQ(s.text(couple, 31, 31), "♥");
+    EXPECT_EQ(s.at(couple, 31).fg, 37);
+    // The player lines follow their headings, in the heading's colour.
+    int men = rowOf(s, "GLI UOMINI PIU'");
+    EXPECT_NE(s.line(men + 1).find("UOMO n. 1"), std::string::npos);
+    EXPECT_TRUE(s.colouredAs(men + 1, 1, 80, 124));
+    int women = rowOf(s, "LE DONNE PIU'");
+    EXPECT_NE(s.line(women + 1).find("DONNA n. 1"), std::string::npos);
+    EXPECT_TRUE(s.colouredAs(women + 1, 1, 80, 127));
+    EXPECT_EQ(s.line(25), "");
+
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(3000ms), 0);
+    EXPECT_TRUE(game.modesRestored());
+    EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0");
+}
+
+// Processor time used so far by a process, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::string stat = tmuxtest::readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 0; fields >> field; ++i) {
+        if (i == 11) utime = std::stol(field);
+        if (i == 12) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+double percentOfACore(pid_t pid, std::chrono::seconds span) {
+    long before = cpuTicks(pid);
+    std::this_thread::sleep_for(span);
+    long used = cpuTicks(pid) - before;
+    return 100.0 * static_cast<double>(used) / (static_cast<double>(sysconf(_SC_CLK_TCK)) * span.count());
+}
+
+std::size_t countOf(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(Measure, WaitingAndResultsCostAndBytesPerLine) {
+    SKIP_WITHOUT_TMUX();
+    if (!std::getenv("AMORI_MEASURE")) GTEST_SKIP() << "set AMORI_MEASURE=1 to measure (about 80 s)";
+    tmuxtest::Options options;
+    if (const char* term = std::getenv("AMORI_MEASURE_TERM")) options.term = term;
+    Session game(options);
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    pid_t pid = game.programPid();
+    double waiting = percentOfACore(pid, 10s);
+
+    game.record();
+    playToResults(game, 2);
+    double showing = percentOfACore(pid, 10s);
+    // Two men, two women: 4 couple lines + 2 + 2 + 10 = 18 lines a cycle. The
+    // heading is written once per cycle, so the stream between two headings
+    // is one cycle; the second one scrolls on every line.
+    const std::string heading = "CLASSIFICA DELLE COPPIE:";
+    ASSERT_TRUE(game.waitFor([&](const Screen&) { return countOf(game.written(), heading) >= 3; }, 60000ms));
+    game.stopRecording();
+    std::string out = game.written();
+    std::size_t first = out.find(heading);
+    std::size_t second = out.find(heading, first + 1);
+    std::size_t third = out.find(heading, second + 1);
+    double firstCycle = static_cast<double>(second - first) / 18;
+    double scrolling = static_cast<double>(third - second) / 18;
+
+    std::cout << "waiting for a key: " << waiting << " % of a core\n"
+              << "results show: " << showing << " % of a core\n"
+              << "bytes per results line: first cycle " << firstCycle << ", scrolling cycle " << scrolling << "\n";
+    RecordProperty("waiting_percent", std::to_string(waiting));
+    RecordProperty("show_percent", std::to_string(showing));
+    RecordProperty("bytes_per_line_first_cycle", std::to_string(firstCycle));
+    RecordProperty("bytes_per_line_scrolling", std::to_string(scrolling));
+    EXPECT_LT(waiting, 1.0);
+    EXPECT_LT(showing, 1.0);
+    EXPECT_LT(scrolling, 200.0);
+    EXPECT_LT(firstCycle, 200.0);
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(3000ms), 0);
+}
+
+}  // namespace

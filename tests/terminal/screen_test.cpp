@@ -1,0 +1,113 @@
+// The bytes the grid renderer sends, worked out by hand for an xterm-style
+// terminal of exactly 80 x 25: nothing for an unchanged grid, one scroll and
+// the new cells for a scrolled window, blanks that never switch colour, and
+// the last cell left alone where writing it would scroll the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/terminal_cp437.h"
+#include "platform/terminal_screen.h"
+#include "terminal/cp437_chart.h"
+
+namespace {
+
+const std::string E = "\x1b";
+
+TerminalCaps xtermLike(bool bce) {
+    TerminalCaps caps;
+    caps.cup = E + "[%i%p1%d;%p2%dH";
+    caps.csr = E + "[%i%p1%d;%p2%dr";
+    caps.ind = "\n";
+    caps.el = E + "[K";
+    caps.setaf = E + "[38;5;%p1%dm";
+    caps.setab = E + "[48;5;%p1%dm";
+    caps.sgr0 = E + "[m";
+    caps.bold = E + "[1m";
+    caps.bce = bce;
+    caps.am = true;
+    caps.xenl = true;
+    caps.colours = 256;
+    return caps;
+}
+
+std::array<std::string, 256> chartGlyphs() {
+    std::array<std::string, 256> g;
+    for (int i = 0; i < 256; ++i) g[i] = kCp437Chart[i];
+    return g;
+}
+
+Grid withText(Grid g, int row, int column, const std::string& codes, int colour) {
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        g.at(row, column + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(codes[i]), static_cast<std::uint8_t>(colour)};
+    return g;
+}
+
+struct Renderer : ::testing::Test {
+    TerminalScreen screen;
+    void configure(const TerminalCaps& caps) { screen.configure(caps, 25, 80, 0, 0, chartGlyphs()); }
+};
+
+TEST_F(Renderer, ChangedCellsOnlyAndNothingTwice) {
+    configure(xtermLike(false));
+    Grid g = withText(Grid{}, 7, 26, "\xB2\xB1", 4);
+    // The first colour comes after a reset, the background once.
+    EXPECT_EQ(screen.update(g, 0), E + "[7;26H" + E + "[m" + E + "[38;5;124m" + E + "[48;5;16m▓▒");
+    EXPECT_EQ(screen.update(g, 0), "");
+    // A blank between two texts is written over, in whatever colour is set.
+    g = withText(g, 1, 1, "A B", 3);
+    g.at(1, 3).colour = 5;
+    EXPECT_EQ(screen.update(g, 0), E + "[1;1H" + E + "[38;5;37mA " + E + "[38;5;127mB");
+    // A blank over a blank of another colour shows nothing new.
+    g.at(1, 2).colour = 6;
+    EXPECT_EQ(screen.update(g, 0), "");
+}
+
+TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
+    struct Case {
+        bool bce;
+        std::string afterScroll;  // what follows the scroll itself
+    };
+    // Row 24 came in by the scroll: without background colour erase it shows
+    // the terminal's own background and is painted whole, black.
+    const Case cases[] = {
+        {false, E + "[24;1H Y" + std::string(78, ' ')},
+        {true, E + "[24;2HY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bce ? "bce" : "no bce");
+        configure(xtermLike(c.bce));
+        Grid before = withText(Grid{}, 24, 1, "X", 4);
+        before = withText(before, 25, 1, "R", 4);
+        screen.update(before, 0);
+        Grid after = before;
+        after.scrollWindowUp();
+        after = withText(after, 24, 2, "Y", 4);
+        EXPECT_EQ(screen.update(after, 1), E + "[1;24r" + E + "[24;1H\n" + E + "[1;25r" + c.afterScroll);
+        EXPECT_EQ(screen.update(after, 0), "");
+    }
+}
+
+TEST_F(Renderer, BrightColoursByBoldOnEightColours) {
+    TerminalCaps caps = xtermLike(false);
+    caps.colours = 8;
+    caps.setaf = E + "[3%p1%dm";
+    caps.setab = E + "[4%p1%dm";
+    configure(caps);
+    Grid g = withText(Grid{}, 1, 1, "A", 8);  // dark grey: bold black
+    g = withText(g, 1, 2, "B", 4);            // red: bold must go, by a reset
+    EXPECT_EQ(screen.update(g, 0),
+              E + "[1;1H" + E + "[m" + E + "[1m" + E + "[30m" + E + "[40mA" + E + "[m" + E + "[31m" + E + "[40mB");
+}
+
+TEST_F(Renderer, LastCellLeftAloneWhereWritingItWouldScroll) {
+    TerminalCaps caps = xtermLike(false);
+    caps.xenl = false;
+    configure(caps);
+    Grid g = withText(Grid{}, 25, 79, "YZ", 7);
+    EXPECT_EQ(screen.update(g, 0), E + "[25;79H" + E + "[m" + E + "[38;5;248m" + E + "[48;5;16mY");
+    configure(xtermLike(false));
+    EXPECT_EQ(screen.update(g, 0), E + "[25;79H" + E + "[m" + E + "[38;5;248m" + E + "[48;5;16mYZ");
+}
+
+}  // namespace
