@@ -35,6 +35,7 @@
 #include "platform/terminal_colours.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_terminfo.h"
 
 namespace {
 
@@ -231,6 +232,11 @@ bool TerminalPlatform::start(std::string& problem) {
     // which end the process, only for signals still at their default.
     installSignalHandlers();
 
+    // The type is checked first on its own: a newterm that fails loses memory.
+    if (!knownTerminalType(term, STDOUT_FILENO)) {
+        problem = std::string("unknown terminal type \"") + term + "\"";
+        return false;
+    }
     use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
     curses_ = newterm(nullptr, stdout, stdin);
