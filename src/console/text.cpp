@@ -95,3 +95,7 @@ int compareText(const Text& a, const Text& b) {
 }
 
 double wholePart(double x) { return std::floor(x); }
+
+Text rightAligned(const Text& t, int n) { return rightPart(blanks(n) + t, n); }
+
+Text leftAligned(const Text& t, int n) { return leftPart(t + blanks(n), n); }

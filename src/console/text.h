@@ -25,3 +25,8 @@ Text trimRight(const Text& t);
 // Negative, zero or positive as a is before, equal to or after b.
 int compareText(const Text& a, const Text& b);
 double wholePart(double x);
+
+// Fixed-width fields: the last n codes of n blanks and t (right-aligned), the
+// first n codes of t and n blanks (left-aligned).
+Text rightAligned(const Text& t, int n);
+Text leftAligned(const Text& t, int n);

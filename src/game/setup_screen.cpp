@@ -40,7 +40,7 @@ GameSettings runSetupScreen(Console& con, int bankSize) {
 
     Text field = numberText(preset);
     for (;;) {
-        field = rightPart(blanks(2) + numberText(textNumber(field)), 2);
+        field = rightAligned(numberText(textNumber(field)), 2);
         moveCursor(con, 20, 36);
         printText(con, "Risposta: " + field);
         endLine(con);

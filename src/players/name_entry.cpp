@@ -18,9 +18,6 @@ constexpr int kFieldColumn = 27;
 
 int playerRow(int slot) { return 2 * slot + 3; }
 
-Text rightAligned(const Text& text) { return rightPart(blanks(kFieldWidth) + text, kFieldWidth); }
-Text leftAligned(const Text& text) { return leftPart(text + blanks(kFieldWidth), kFieldWidth); }
-
 void showInField(Console& con, int row, const Text& text) {
     moveCursor(con, row, kFieldColumn);
     printText(con, text);
@@ -65,14 +62,14 @@ Text enterName(Game& game, Group group, int slot) {
                 showInField(con, row, "Rifai!        ");
                 continue;
             }
-            showInField(con, row, leftAligned(name));
+            showInField(con, row, leftAligned(name, kFieldWidth));
             return name;
         }
         if (key == charText(8)) {
             if (!field.empty()) field.pop_back();
-            field = rightAligned(field);
+            field = rightAligned(field, kFieldWidth);
         } else {
-            field = rightAligned(field + upperCase(key));
+            field = rightAligned(field + upperCase(key), kFieldWidth);
         }
         showInField(con, row, field);
     }

@@ -58,7 +58,7 @@ void runQuestioningPhase(Game& game, Group group) {
             setColour(con, 4);
             moveCursor(con, 3, 1);
             printText(con, texts.headerLabel);
-            printText(con, leftPart(name + blanks(10), 10));
+            printText(con, leftAligned(name, 10));
             printText(con, blanks(10));
             answer += askQuestion(game, q);
         }

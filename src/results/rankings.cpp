@@ -10,9 +10,6 @@ namespace {
 const Text kHeart = " \x03 ";
 const Text kPercent = " %";
 
-Text rightAligned(const Text& text, int width) { return rightPart(blanks(width) + text, width); }
-Text leftAligned(const Text& text, int width) { return leftPart(text + blanks(width), width); }
-
 void rankPlayers(Game& game, Group group) {
     const int count = groupCount(game, group);
     std::vector<Text>& lines = names(game, group);
@@ -27,7 +24,7 @@ void rankPlayers(Game& game, Group group) {
 }  // namespace
 
 Text coupleLine(const Text& man, const Text& woman, int value) {
-    return rightAligned(man, 10) + kHeart + leftAligned(woman, 10) + blanks(12) + rightPart(blanks(3) + numberText(value), 3) +
+    return rightAligned(man, 10) + kHeart + leftAligned(woman, 10) + blanks(12) + rightAligned(numberText(value), 3) +
            kPercent;
 }
 

@@ -43,6 +43,15 @@ TEST(TextParts, CutAsAskedAndNeverPastTheEnds) {
     EXPECT_EQ(charText(0), std::string(1, '\0'));
 }
 
+TEST(TextParts, FixedWidthFields) {
+    EXPECT_EQ(rightAligned("ROSA", 10), "      ROSA");
+    EXPECT_EQ(rightAligned("ABCDEFGHIJKL", 10), "CDEFGHIJKL");  // the oldest codes fall off the left
+    EXPECT_EQ(rightAligned(" 125", 3), "125");
+    EXPECT_EQ(leftAligned("ROSA", 10), "ROSA      ");
+    EXPECT_EQ(leftAligned("ABCDEFGHIJKL", 10), "ABCDEFGHIJ");
+    EXPECT_EQ(leftAligned("", 3), "   ");
+}
+
 TEST(UpperCase, ChangesOnlyAToZ) {
     const std::pair<std::string, std::string> cases[] = {
         {"mario", "MARIO"},
