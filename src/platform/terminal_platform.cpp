@@ -62,8 +62,15 @@ std::atomic<bool> gTaken{false};  // the terminal is in the game's modes
 struct termios gSavedInput {};
 struct termios gSavedOutput {};
 bool gHaveSaved = false;
-char gReset[512];
-std::size_t gResetLength = 0;
+// Two reset sequences: the one in use, and the one rebuilt after a resize
+// (the scroll region covers the whole terminal). A handler reads whichever
+// gResetIndex names, never one being written.
+struct ResetSequence {
+    char bytes[512];
+    std::size_t length;
+};
+ResetSequence gReset[2];
+std::atomic<int> gResetIndex{0};
 struct sigaction gPrevious[NSIG];
 std::terminate_handler gPreviousTerminate = nullptr;
 
@@ -74,8 +81,9 @@ void onEndSignal(int sig) {
 // Async-signal-safe: only write() and tcsetattr().
 void emergencyRestore() {
     if (!gTaken.exchange(false)) return;
-    if (gResetLength > 0) {
-        ssize_t written = write(STDOUT_FILENO, gReset, gResetLength);
+    const ResetSequence& reset = gReset[gResetIndex.load()];
+    if (reset.length > 0) {
+        ssize_t written = write(STDOUT_FILENO, reset.bytes, reset.length);
         (void)written;
     }
     if (gHaveSaved) {
@@ -150,22 +158,25 @@ bool useUtf8() {
     return false;
 }
 
-void appendReset(const char* s) {
+void appendReset(ResetSequence& reset, const char* s) {
     if (!s) return;
     std::size_t n = std::strlen(s);
-    if (gResetLength + n > sizeof gReset) return;
-    std::memcpy(gReset + gResetLength, s, n);
-    gResetLength += n;
+    if (reset.length + n > sizeof reset.bytes) return;
+    std::memcpy(reset.bytes + reset.length, s, n);
+    reset.length += n;
 }
 
 // What endwin() would send, worked out now so a signal handler can send it.
 void buildResetSequence(int lines) {
-    gResetLength = 0;
-    if (const char* csr = capability("csr")) appendReset(tiparm(csr, 0, lines - 1));
-    appendReset(capability("sgr0"));
-    appendReset(capability("cnorm"));
-    appendReset(capability("rmkx"));
-    appendReset(capability("rmcup"));
+    const int next = gResetIndex.load() == 0 ? 1 : 0;
+    ResetSequence& reset = gReset[next];
+    reset.length = 0;
+    if (const char* csr = capability("csr")) appendReset(reset, tiparm(csr, 0, lines - 1));
+    appendReset(reset, capability("sgr0"));
+    appendReset(reset, capability("cnorm"));
+    appendReset(reset, capability("rmkx"));
+    appendReset(reset, capability("rmcup"));
+    gResetIndex.store(next);
 }
 
 std::string sizeText(int columns, int rows) { return std::to_string(columns) + " x " + std::to_string(rows); }
@@ -353,6 +364,7 @@ void TerminalPlatform::resized() {
         showNotice();
         return;
     }
+    buildResetSequence(LINES);
     if (!firstDraw_) clearok(curscr, TRUE);  // the first update clears anyway
     firstDraw_ = false;
     wnoutrefresh(stdscr);

@@ -19,13 +19,15 @@ using tmuxtest::Options;
 using tmuxtest::Session;
 
 // The pane as the shell left it: main screen, cursor visible, keypad off,
-// scroll region the whole pane.
-void expectRestored(const Session& game) {
+// scroll region the whole pane, and (unless the window was resized, which
+// makes tmux shift its main screen) the shell's lines where they were.
+void expectRestored(const Session& game, bool linesInPlace = true) {
     EXPECT_TRUE(game.modesRestored()) << "stty -g before: " << game.file("before") << " after: " << game.file("after");
     EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}"), "0 1 0 0");
     EXPECT_EQ(game.display("#{scroll_region_upper} #{scroll_region_lower}"),
               "0 " + std::to_string(game.height() - 1));
     EXPECT_TRUE(game.waitForText("AFTER-MARK", 1000ms));
+    if (!linesInPlace) return;
     auto screen = game.screen();
     EXPECT_EQ(screen.line(1), "BEFORE-MARK");
     EXPECT_EQ(screen.line(2), "AFTER-MARK");
@@ -90,6 +92,17 @@ TEST(Exit, SignalDuringNameEntry) {
     ASSERT_EQ(kill(game.programPid(), SIGTERM), 0);
     EXPECT_EQ(game.waitExit(3000ms), 128 + SIGTERM);
     expectRestored(game);
+}
+
+TEST(Exit, AbortAfterTheWindowGrew) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.tmux({"resize-window", "-t", "game", "-x", "100", "-y", "30"});
+    ASSERT_TRUE(game.waitFor([](const tmuxtest::Screen& s) { return s.text(7, 41, 46) == "Quanti"; }));
+    ASSERT_EQ(kill(game.programPid(), SIGABRT), 0);
+    EXPECT_EQ(game.waitExit(3000ms), 128 + SIGABRT);
+    expectRestored(game, false);  // the scroll region is the whole grown window
 }
 
 struct Refusal {
