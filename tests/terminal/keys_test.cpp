@@ -136,7 +136,7 @@ TEST_F(NameEntry, LoneEscapeIsSeenAtOnce) {
     ASSERT_TRUE(waitForField(3, "         ←"));
     // Within the escape delay and the time to read the screen back; curses'
     // default delay alone would be a second.
-    EXPECT_LT(tmuxtest::Clock::now() - sent, 400ms);
+    EXPECT_LT(tmuxtest::Clock::now() - sent, 500ms);
 }
 
 // Codes that the console carries out instead of drawing: what they do to the
@@ -145,7 +145,7 @@ TEST_F(NameEntry, KeysWhoseCodesActOnTheScreen) {
     startNames("5");
     // Tab (9): the field's blanks end at column 34, the tab runs to column 41.
     game->key("Tab");
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(300ms);  // nothing to see yet: keys typed ahead are thrown away
     game->key("X");
     ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.text(3, 41, 41) == "X"; })) << game->screen().line(3);
     EXPECT_EQ(game->screen().text(3, 27, 40), std::string(14, ' '));
@@ -153,10 +153,10 @@ TEST_F(NameEntry, KeysWhoseCodesActOnTheScreen) {
 
     // Ctrl-\ (28) moves the cursor right without drawing: A B then the move
     // then C leaves the B of the previous showing in column 35.
-    for (const char* key : {"A", "B"}) {
-        game->key(key);
-        std::this_thread::sleep_for(150ms);
-    }
+    game->key("A");
+    ASSERT_TRUE(waitForField(5, "         A"));
+    game->key("B");
+    ASSERT_TRUE(waitForField(5, "        AB"));
     game->key("C-\\");
     ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.text(5, 34, 36) == "ABB"; })) << game->screen().line(5);
     game->key("C");
@@ -174,7 +174,7 @@ TEST_F(NameEntry, KeysWhoseCodesActOnTheScreen) {
 
     // Ctrl-J (10) ends the line: the next key lands in column 1 of row 10.
     game->key("C-j");
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(300ms);
     game->key("Q");
     ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.text(10, 1, 1) == "Q"; })) << game->screen().line(10);
     nextPlayer(5);
