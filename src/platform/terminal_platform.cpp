@@ -8,8 +8,9 @@
 // after a resize) and the small-window notice, each time after the
 // attributes were put back to normal, and leaves its window untouched
 // otherwise, so reading a key never repaints. Keys are read without blocking
-// and queued as PC key texts; waiting sleeps in poll() on standard input a
-// few milliseconds at a time. The process-wide state below is what the
+// and queued as PC key texts; waiting sleeps in poll() on standard input,
+// which input and signals end at once, for at most 50 ms (10 ms while the
+// game watches the clock). The process-wide state below is what the
 // signal handlers may touch: a flag for the signal that asks to end, the
 // terminal modes to restore and a precomputed reset sequence, so that a
 // crash restores the terminal with write() and tcsetattr() alone.
