@@ -49,12 +49,17 @@ void drawBench(benchmark::State& st) {
     st.counters["numbers"] = static_cast<double>(attempts * kNumbersPerAttempt);
 }
 
+// How many generator steps the draw takes from this seed state.
+long drawSteps(std::uint32_t seedState) {
+    Game probe = freshGame(seedState);
+    return drawFromCurrentState(probe) * kNumbersPerAttempt;
+}
+
 // The same number of generator steps as the draw takes from this seed, and
 // nothing else.
 void bareLoopBench(benchmark::State& st) {
     const auto seedState = static_cast<std::uint32_t>(st.range(0)) << 8;
-    Game probe = freshGame(seedState);
-    const long steps = drawFromCurrentState(probe) * kNumbersPerAttempt;
+    const long steps = drawSteps(seedState);
     for (auto _ : st) {
         std::uint32_t state = seedState;
         benchmark::DoNotOptimize(state);
@@ -68,8 +73,7 @@ void bareLoopBench(benchmark::State& st) {
 // only the low 24 bits matter and they never depend on the bits above.
 void bareLoopMaskedOnceBench(benchmark::State& st) {
     const auto seedState = static_cast<std::uint32_t>(st.range(0)) << 8;
-    Game probe = freshGame(seedState);
-    const long steps = drawFromCurrentState(probe) * kNumbersPerAttempt;
+    const long steps = drawSteps(seedState);
     for (auto _ : st) {
         std::uint32_t state = seedState;
         benchmark::DoNotOptimize(state);
