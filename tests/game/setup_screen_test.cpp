@@ -50,9 +50,9 @@ TEST_F(SetupScreen, DrawsThreeQuestionsAroundTheTitleBox) {
     EXPECT_EQ(shown(20, 35, 14), " Risposta: 10 ");
     EXPECT_EQ(colourAt(20, 47), 6);
     // The title box stays, in red.
-    EXPECT_EQ(shown(7, 25, 31), " " + std::string(29, '\xB2') + " ");
+    EXPECT_EQ(shown(7, 25, 31), std::string(" ").append(29, '\xB2').append(" "));
     EXPECT_EQ(shown(11, 26, 29), "\xB2\xB1\xB0 AMORICOMPATIBILIMETRO \xB0\xB1\xB2");
-    EXPECT_EQ(shown(10, 26, 29), "\xB2\xB1\xB0" + std::string(23, ' ') + "\xB0\xB1\xB2");
+    EXPECT_EQ(shown(10, 26, 29), std::string("\xB2\xB1\xB0").append(23, ' ').append("\xB0\xB1\xB2"));
     EXPECT_EQ(shown(15, 26, 29), std::string(29, '\xB2'));
     EXPECT_EQ(colourAt(11, 30), 4);
 }

@@ -12,18 +12,17 @@
 
 namespace {
 
-const std::string E = "\x1b";
 
 TerminalCaps xtermLike(bool bce) {
     TerminalCaps caps;
-    caps.cup = E + "[%i%p1%d;%p2%dH";
-    caps.csr = E + "[%i%p1%d;%p2%dr";
+    caps.cup = "\x1b[%i%p1%d;%p2%dH";
+    caps.csr = "\x1b[%i%p1%d;%p2%dr";
     caps.ind = "\n";
-    caps.el = E + "[K";
-    caps.setaf = E + "[38;5;%p1%dm";
-    caps.setab = E + "[48;5;%p1%dm";
-    caps.sgr0 = E + "[m";
-    caps.bold = E + "[1m";
+    caps.el = "\x1b[K";
+    caps.setaf = "\x1b[38;5;%p1%dm";
+    caps.setab = "\x1b[48;5;%p1%dm";
+    caps.sgr0 = "\x1b[m";
+    caps.bold = "\x1b[1m";
     caps.bce = bce;
     caps.am = true;
     caps.xenl = true;
@@ -52,12 +51,12 @@ TEST_F(Renderer, ChangedCellsOnlyAndNothingTwice) {
     configure(xtermLike(false));
     Grid g = withText(Grid{}, 7, 26, "\xB2\xB1", 4);
     // The first colour comes after a reset, the background once.
-    EXPECT_EQ(screen.update(g, 0), E + "[7;26H" + E + "[m" + E + "[38;5;124m" + E + "[48;5;16m▓▒");
+    EXPECT_EQ(screen.update(g, 0), "\x1b[7;26H" + "\x1b[m" + "\x1b[38;5;124m" + "\x1b[48;5;16m▓▒");
     EXPECT_EQ(screen.update(g, 0), "");
     // A blank between two texts is written over, in whatever colour is set.
     g = withText(g, 1, 1, "A B", 3);
     g.at(1, 3).colour = 5;
-    EXPECT_EQ(screen.update(g, 0), E + "[1;1H" + E + "[38;5;37mA " + E + "[38;5;127mB");
+    EXPECT_EQ(screen.update(g, 0), "\x1b[1;1H" + "\x1b[38;5;37mA " + "\x1b[38;5;127mB");
     // A blank over a blank of another colour shows nothing new.
     g.at(1, 2).colour = 6;
     EXPECT_EQ(screen.update(g, 0), "");
@@ -71,8 +70,8 @@ TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
     // Row 24 came in by the scroll: without background colour erase it shows
     // the terminal's own background and is painted whole, black.
     const Case cases[] = {
-        {false, E + "[24;1H Y" + std::string(78, ' ')},
-        {true, E + "[24;2HY"},
+        {false, "\x1b[24;1H Y" + std::string(78, ' ')},
+        {true, "\x1b[24;2HY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bce ? "bce" : "no bce");
@@ -83,7 +82,7 @@ TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
         Grid after = before;
         after.scrollWindowUp();
         after = withText(after, 24, 2, "Y", 4);
-        EXPECT_EQ(screen.update(after, 1), E + "[1;24r" + E + "[24;1H\n" + E + "[1;25r" + c.afterScroll);
+        EXPECT_EQ(screen.update(after, 1), "\x1b[1;24r" + "\x1b[24;1H\n" + "\x1b[1;25r" + c.afterScroll);
         EXPECT_EQ(screen.update(after, 0), "");
     }
 }
@@ -91,13 +90,13 @@ TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
 TEST_F(Renderer, BrightColoursByBoldOnEightColours) {
     TerminalCaps caps = xtermLike(false);
     caps.colours = 8;
-    caps.setaf = E + "[3%p1%dm";
-    caps.setab = E + "[4%p1%dm";
+    caps.setaf = "\x1b[3%p1%dm";
+    caps.setab = "\x1b[4%p1%dm";
     configure(caps);
     Grid g = withText(Grid{}, 1, 1, "A", 8);  // dark grey: bold black
     g = withText(g, 1, 2, "B", 4);            // red: bold must go, by a reset
     EXPECT_EQ(screen.update(g, 0),
-              E + "[1;1H" + E + "[m" + E + "[1m" + E + "[30m" + E + "[40mA" + E + "[m" + E + "[31m" + E + "[40mB");
+              "\x1b[1;1H" + "\x1b[m" + "\x1b[1m" + "\x1b[30m" + "\x1b[40mA" + "\x1b[m" + "\x1b[31m" + "\x1b[40mB");
 }
 
 TEST_F(Renderer, LastCellLeftAloneWhereWritingItWouldScroll) {
@@ -105,9 +104,9 @@ TEST_F(Renderer, LastCellLeftAloneWhereWritingItWouldScroll) {
     caps.xenl = false;
     configure(caps);
     Grid g = withText(Grid{}, 25, 79, "YZ", 7);
-    EXPECT_EQ(screen.update(g, 0), E + "[25;79H" + E + "[m" + E + "[38;5;248m" + E + "[48;5;16mY");
+    EXPECT_EQ(screen.update(g, 0), "\x1b[25;79H" + "\x1b[m" + "\x1b[38;5;248m" + "\x1b[48;5;16mY");
     configure(xtermLike(false));
-    EXPECT_EQ(screen.update(g, 0), E + "[25;79H" + E + "[m" + E + "[38;5;248m" + E + "[48;5;16mYZ");
+    EXPECT_EQ(screen.update(g, 0), "\x1b[25;79H" + "\x1b[m" + "\x1b[38;5;248m" + "\x1b[48;5;16mYZ");
 }
 
 }  // namespace
