@@ -12,22 +12,20 @@
 
 namespace {
 
-
 TerminalCaps xtermLike(bool bce) {
-    TerminalCaps caps;
-    caps.cup = "\x1b[%i%p1%d;%p2%dH";
-    caps.csr = "\x1b[%i%p1%d;%p2%dr";
-    caps.ind = "\n";
-    caps.el = "\x1b[K";
-    caps.setaf = "\x1b[38;5;%p1%dm";
-    caps.setab = "\x1b[48;5;%p1%dm";
-    caps.sgr0 = "\x1b[m";
-    caps.bold = "\x1b[1m";
-    caps.bce = bce;
-    caps.am = true;
-    caps.xenl = true;
-    caps.colours = 256;
-    return caps;
+    return TerminalCaps{.cup = "\x1b[%i%p1%d;%p2%dH",
+                        .csr = "\x1b[%i%p1%d;%p2%dr",
+                        .ind = "\n",
+                        .indn = "",
+                        .el = "\x1b[K",
+                        .setaf = "\x1b[38;5;%p1%dm",
+                        .setab = "\x1b[48;5;%p1%dm",
+                        .sgr0 = "\x1b[m",
+                        .bold = "\x1b[1m",
+                        .bce = bce,
+                        .am = true,
+                        .xenl = true,
+                        .colours = 256};
 }
 
 std::array<std::string, 256> chartGlyphs() {
@@ -51,12 +49,12 @@ TEST_F(Renderer, ChangedCellsOnlyAndNothingTwice) {
     configure(xtermLike(false));
     Grid g = withText(Grid{}, 7, 26, "\xB2\xB1", 4);
     // The first colour comes after a reset, the background once.
-    EXPECT_EQ(screen.update(g, 0), "\x1b[7;26H" + "\x1b[m" + "\x1b[38;5;124m" + "\x1b[48;5;16m▓▒");
+    EXPECT_EQ(screen.update(g, 0), "\x1b[7;26H" "\x1b[m" "\x1b[38;5;124m" "\x1b[48;5;16m▓▒");
     EXPECT_EQ(screen.update(g, 0), "");
     // A blank between two texts is written over, in whatever colour is set.
     g = withText(g, 1, 1, "A B", 3);
     g.at(1, 3).colour = 5;
-    EXPECT_EQ(screen.update(g, 0), "\x1b[1;1H" + "\x1b[38;5;37mA " + "\x1b[38;5;127mB");
+    EXPECT_EQ(screen.update(g, 0), "\x1b[1;1H" "\x1b[38;5;37mA " "\x1b[38;5;127mB");
     // A blank over a blank of another colour shows nothing new.
     g.at(1, 2).colour = 6;
     EXPECT_EQ(screen.update(g, 0), "");
@@ -82,7 +80,7 @@ TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
         Grid after = before;
         after.scrollWindowUp();
         after = withText(after, 24, 2, "Y", 4);
-        EXPECT_EQ(screen.update(after, 1), "\x1b[1;24r" + "\x1b[24;1H\n" + "\x1b[1;25r" + c.afterScroll);
+        EXPECT_EQ(screen.update(after, 1), "\x1b[1;24r" "\x1b[24;1H\n" "\x1b[1;25r" + c.afterScroll);
         EXPECT_EQ(screen.update(after, 0), "");
     }
 }
@@ -96,7 +94,7 @@ TEST_F(Renderer, BrightColoursByBoldOnEightColours) {
     Grid g = withText(Grid{}, 1, 1, "A", 8);  // dark grey: bold black
     g = withText(g, 1, 2, "B", 4);            // red: bold must go, by a reset
     EXPECT_EQ(screen.update(g, 0),
-              "\x1b[1;1H" + "\x1b[m" + "\x1b[1m" + "\x1b[30m" + "\x1b[40mA" + "\x1b[m" + "\x1b[31m" + "\x1b[40mB");
+              "\x1b[1;1H" "\x1b[m" "\x1b[1m" "\x1b[30m" "\x1b[40mA" "\x1b[m" "\x1b[31m" "\x1b[40mB");
 }
 
 TEST_F(Renderer, LastCellLeftAloneWhereWritingItWouldScroll) {
@@ -104,9 +102,9 @@ TEST_F(Renderer, LastCellLeftAloneWhereWritingItWouldScroll) {
     caps.xenl = false;
     configure(caps);
     Grid g = withText(Grid{}, 25, 79, "YZ", 7);
-    EXPECT_EQ(screen.update(g, 0), "\x1b[25;79H" + "\x1b[m" + "\x1b[38;5;248m" + "\x1b[48;5;16mY");
+    EXPECT_EQ(screen.update(g, 0), "\x1b[25;79H" "\x1b[m" "\x1b[38;5;248m" "\x1b[48;5;16mY");
     configure(xtermLike(false));
-    EXPECT_EQ(screen.update(g, 0), "\x1b[25;79H" + "\x1b[m" + "\x1b[38;5;248m" + "\x1b[48;5;16mYZ");
+    EXPECT_EQ(screen.update(g, 0), "\x1b[25;79H" "\x1b[m" "\x1b[38;5;248m" "\x1b[48;5;16mYZ");
 }
 
 }  // namespace
