@@ -238,9 +238,13 @@ public:
               "game", "sh " + quoted((dir_ / "run.sh").string())});
     }
     ~Session() {
+        // The server leaves its socket behind; remove it too.
+        std::string socketPath = tmux({"display-message", "-p", "#{socket_path}"}).out;
+        while (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
         tmux({"kill-server"});
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
+        if (socketPath.find("amori-test-") != std::string::npos) std::filesystem::remove(socketPath, ignored);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
