@@ -1,7 +1,5 @@
 // The printing rules: how codes are drawn, when a line ends early, when the
 // window scrolls. Every character reaches the grid through drawCode.
-#include <cmath>
-
 #include "console/console.h"
 
 namespace {

@@ -79,6 +79,14 @@ void onEndSignal(int sig) {
     if (gPendingSignal == 0) gPendingSignal = sig;
 }
 
+// The terminal modes as they were before the game; tcsetattr() alone, so a
+// signal handler may call it.
+void putModesBack(int when) {
+    if (!gHaveSaved) return;
+    tcsetattr(STDIN_FILENO, when, &gSavedInput);
+    tcsetattr(STDOUT_FILENO, when, &gSavedOutput);
+}
+
 // Async-signal-safe: only write() and tcsetattr().
 void emergencyRestore() {
     if (!gTaken.exchange(false)) return;
@@ -87,10 +95,7 @@ void emergencyRestore() {
         ssize_t written = write(STDOUT_FILENO, reset.bytes, reset.length);
         (void)written;
     }
-    if (gHaveSaved) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &gSavedInput);
-        tcsetattr(STDOUT_FILENO, TCSANOW, &gSavedOutput);
-    }
+    putModesBack(TCSANOW);
 }
 
 void onCrashSignal(int sig, siginfo_t* info, void*) {
@@ -111,10 +116,7 @@ void restoreTerminal() {
         (void)written;
     }
     endwin();
-    if (gHaveSaved) {
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedInput);
-        tcsetattr(STDOUT_FILENO, TCSADRAIN, &gSavedOutput);
-    }
+    putModesBack(TCSADRAIN);
 }
 
 void restoreAtExit() { restoreTerminal(); }
@@ -180,7 +182,12 @@ void buildResetSequence(int lines) {
     gResetIndex.store(next);
 }
 
-std::string sizeText(int columns, int rows) { return std::to_string(columns) + " x " + std::to_string(rows); }
+std::string tooSmall(int columns, int rows) {
+    return "the terminal is " + std::to_string(columns) + " x " + std::to_string(rows) + "; the game needs at least " +
+           std::to_string(kNeedColumns) + " x " + std::to_string(kNeedRows);
+}
+
+std::string unknownType(const char* term) { return std::string("unknown terminal type \"") + term + "\""; }
 
 std::string utf8(char32_t c) {
     std::string out;
@@ -224,8 +231,7 @@ bool TerminalPlatform::start(std::string& problem) {
     struct winsize size {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
         (size.ws_col < kNeedColumns || size.ws_row < kNeedRows)) {
-        problem = "the terminal is " + sizeText(size.ws_col, size.ws_row) + "; the game needs at least " +
-                  sizeText(kNeedColumns, kNeedRows);
+        problem = tooSmall(size.ws_col, size.ws_row);
         return false;
     }
     if (!useUtf8()) {
@@ -246,14 +252,14 @@ bool TerminalPlatform::start(std::string& problem) {
 
     // The type is checked first on its own: a newterm that fails loses memory.
     if (!knownTerminalType(term, STDOUT_FILENO)) {
-        problem = std::string("unknown terminal type \"") + term + "\"";
+        problem = unknownType(term);
         return false;
     }
     use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
-        problem = std::string("unknown terminal type \"") + term + "\"";
+        problem = unknownType(term);
         return false;
     }
     set_term(curses_);
@@ -265,8 +271,7 @@ bool TerminalPlatform::start(std::string& problem) {
     if (LINES < kNeedRows || COLS < kNeedColumns) {
         int rows = LINES, columns = COLS;
         dropScreen();
-        problem = "the terminal is " + sizeText(columns, rows) + "; the game needs at least " +
-                  sizeText(kNeedColumns, kNeedRows);
+        problem = tooSmall(columns, rows);
         return false;
     }
     buildResetSequence(LINES);
@@ -296,10 +301,7 @@ bool TerminalPlatform::start(std::string& problem) {
 void TerminalPlatform::dropScreen() {
     delscreen(curses_);
     curses_ = nullptr;
-    if (gHaveSaved) {
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedInput);
-        tcsetattr(STDOUT_FILENO, TCSADRAIN, &gSavedOutput);
-    }
+    putModesBack(TCSADRAIN);
 }
 
 void TerminalPlatform::open() {
