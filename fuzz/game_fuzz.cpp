@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "game/driver.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace {
 
@@ -103,12 +103,12 @@ public:
 
     // Every key wait, and a clock wait only when the screen changed: a pause
     // waits a hundred times and only its first wait follows a change.
-    void wait(Waiting what) override {
+    void wait(Waiting what, int milliseconds) override {
         if (what == Waiting::ForKey || presents() != checkedAt_) {
             checkedAt_ = presents();
             check();
         }
-        ScriptedPlatform::wait(what);
+        ScriptedPlatform::wait(what, milliseconds);
     }
 
 private:

@@ -10,14 +10,12 @@ void openDisplay(Console& con) {
     con.row = 1;
     con.column = 1;
     con.colour = 15;
-    con.open = true;
     con.changed = true;
     con.scrolledRows = 0;
 }
 
 void closeDisplay(Console& con) {
     if (con.platform) con.platform->close();
-    con.open = false;
 }
 
 void endProgram(Console& con, int status, int signal) {
@@ -36,13 +34,13 @@ float secondsSinceMidnight(Console& con) {
     return static_cast<float>(static_cast<double>(cs / 100) + static_cast<double>(cs % 100) / 100.0);
 }
 
-void waitBriefly(Console& con, Waiting what) {
+void waitOnPlatform(Console& con, Waiting what, int milliseconds) {
     if (con.changed) {
         con.platform->present(con.grid, con.scrolledRows);
         con.changed = false;
         con.scrolledRows = 0;
     }
-    con.platform->wait(what);
+    con.platform->wait(what, milliseconds);
     if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig, sig);
 }
 

@@ -10,7 +10,7 @@
 
 #include "console/grid.h"
 #include "console/text.h"
-#include "platform/platform.h"
+#include "console/platform.h"
 
 struct Console {
     Platform* platform = nullptr;
@@ -19,7 +19,6 @@ struct Console {
     int column = 1;
     int colour = 15;
     std::uint32_t randomState = 327680;  // 24 bits
-    bool open = false;
     bool changed = false;   // drawn on since the platform last showed the grid
     int scrolledRows = 0;   // window scrolls since the platform last showed it
 };
@@ -54,9 +53,10 @@ void printFormatted(Console& con, const Text& format, std::initializer_list<doub
 // The oldest waiting key ("" when none): one code, or code 0 and a scan code.
 Text pollKey(Console& con);
 float secondsSinceMidnight(Console& con);
-// One step of a waiting loop: shows the grid if it changed, yields briefly,
+// One step of a waiting loop: shows the grid if it changed, sleeps in the
+// platform (for a key: until one waits; for the clock: about milliseconds),
 // and ends the program if a signal asked for it.
-void waitBriefly(Console& con, Waiting what);
+void waitOnPlatform(Console& con, Waiting what, int milliseconds = -1);
 
 void seedRandom(Console& con, double x);
 inline float nextRandom(Console& con) {

@@ -29,7 +29,7 @@ double textNumber(const Text& t) {
     int c = next();
     if (c == '+' || c == '-') clean += static_cast<char>(c), ++i, c = next();
     bool anyDigit = false, point = false;
-    while (c != -1 && (isDigit(c) || (c == '.' && !point))) {
+    while (c != -1 && (isDigit(static_cast<unsigned char>(c)) || (c == '.' && !point))) {
         if (c == '.') point = true;
         else anyDigit = true;
         clean += static_cast<char>(c);
@@ -44,7 +44,7 @@ double textNumber(const Text& t) {
         c = next();
         if (c == '+' || c == '-') exponent += static_cast<char>(c), ++i, c = next();
         bool expDigit = false;
-        while (c != -1 && isDigit(c)) exponent += static_cast<char>(c), expDigit = true, ++i, c = next();
+        while (c != -1 && isDigit(static_cast<unsigned char>(c))) exponent += static_cast<char>(c), expDigit = true, ++i, c = next();
         if (expDigit) clean += exponent;
         else i = mark;
     }

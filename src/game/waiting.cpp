@@ -1,5 +1,6 @@
-// Waiting for keys and for time. The loops yield to the platform between
-// polls, so a waiting game costs next to nothing.
+// Waiting for keys and for time. The loops sleep in the platform between
+// polls, until a key arrives or the second is over, so a waiting game costs
+// next to nothing.
 #include "game/waiting.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr int kFlushPolls = 60;
 Text waitKey(Console& con) {
     Text key = pollKey(con);
     while (key.empty()) {
-        waitBriefly(con, Waiting::ForKey);
+        waitOnPlatform(con, Waiting::ForKey);
         key = pollKey(con);
     }
     flushKeyboard(con);
@@ -29,7 +30,8 @@ void pauseOneSecond(Console& con) {
         double elapsed = secondsSinceMidnight(con) - start;
         if (elapsed < 0) elapsed += kSecondsPerDay;  // the clock passed midnight
         if (elapsed >= 1) break;
-        waitBriefly(con, Waiting::ForClock);
+        // Sleep for what is left of the second; the clock counts hundredths.
+        waitOnPlatform(con, Waiting::ForClock, static_cast<int>((1 - elapsed) * 1000) + 1);
     }
     if (pollKey(con) == charText(27)) endProgram(con);
 }

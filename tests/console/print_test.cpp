@@ -103,7 +103,7 @@ const PrintCase kPrintCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Console, PrintRules, ::testing::ValuesIn(kPrintCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Control codes: each starts from a cursor position and must end at another.
 struct ControlCase {
@@ -153,7 +153,7 @@ const ControlCase kControlCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Console, ControlCodes, ::testing::ValuesIn(kControlCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ConsoleFixture, ControlCodesDrawNothingButTabBlanks) {
     fillRows();

@@ -48,7 +48,7 @@ TEST_F(ConsoleFixture, PollKeyNeverWaits) {
     platform.press(std::string("\0H", 2));
     platform.typeAhead("a");
     EXPECT_EQ(pollKey(con), "");  // nothing is handed over until the game waits
-    waitBriefly(con, Waiting::ForKey);
+    waitOnPlatform(con, Waiting::ForKey);
     EXPECT_EQ(pollKey(con), std::string("\0H", 2));
     EXPECT_EQ(pollKey(con), "a");
     EXPECT_EQ(pollKey(con), "");
@@ -60,10 +60,10 @@ TEST_F(ConsoleFixture, GridIsShownOnlyWhenChangedAndAboutToWait) {
     moveCursor(con, 1, 1);
     printText(con, "abc");
     EXPECT_EQ(platform.row(1).substr(0, 3), "   ");  // not yet shown
-    waitBriefly(con, Waiting::ForKey);
+    waitOnPlatform(con, Waiting::ForKey);
     EXPECT_EQ(platform.row(1).substr(0, 3), "abc");
     int shown = platform.presents();
-    waitBriefly(con, Waiting::ForKey);
+    waitOnPlatform(con, Waiting::ForKey);
     EXPECT_EQ(platform.presents(), shown);  // nothing changed, nothing sent
 }
 
@@ -72,7 +72,7 @@ TEST_F(ConsoleFixture, ScrollsAreReportedWithTheGrid) {
     moveCursor(con, 24, 1);
     endLine(con);
     endLine(con);
-    waitBriefly(con, Waiting::ForKey);
+    waitOnPlatform(con, Waiting::ForKey);
     EXPECT_EQ(platform.scrolledRowsShown(), 2);
 }
 
@@ -80,7 +80,7 @@ TEST_F(ConsoleFixture, SignalEndsTheGameWithConventionalStatus) {
     platform.raiseSignal(15);
     platform.press("x");
     try {
-        waitBriefly(con, Waiting::ForKey);
+        waitOnPlatform(con, Waiting::ForKey);
         FAIL() << "the wait should have ended the game";
     } catch (const GameOver& over) {
         EXPECT_EQ(over.status, 143);

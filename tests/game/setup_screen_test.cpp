@@ -107,7 +107,7 @@ const AnswerCase kAnswerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Setup, AnswerField, ::testing::ValuesIn(kAnswerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SetupScreen, RefusedCountKeysLeaveTheScreenUnchanged) {
     const std::vector<std::string> refused = {"0", kEsc, kEnter, "a", kUp, " "};

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"esc is just a code", Group::Men, 0, {"A", kEsc, kEnter}, "A\x1b", "A\x1b        "},
         NameCase{"ninth player writes on row 19", Group::Women, 8, joined(keysOf("zoe"), {kEnter}), "ZOE",
                  "ZOE       "}),
-    [](const auto& info) { return caseName(info.param.what); });
+    [](const auto& testInfo) { return caseName(testInfo.param.what); });
 
 // The field while typing: right-aligned, the oldest codes dropping off the left.
 TEST_F(PlayersFixture, FieldIsRightAlignedWhileTyping) {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false, "UOMO N. 1"},
         DuplicateCase{"a woman may share a man's name", Group::Women, {}, {"MARIO", "LUCA"},
                       joined(keysOf("mario"), {kEnter}), false, "MARIO"}),
-    [](const auto& info) { return caseName(info.param.what); });
+    [](const auto& testInfo) { return caseName(testInfo.param.what); });
 
 // Typed control codes act when the field is printed.
 TEST_F(PlayersFixture, TypedControlCodesActWhenPrinted) {

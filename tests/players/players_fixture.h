@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/driver.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 // A scripted platform that answers question pages by reading them: it
 // presses the key of the row showing the wanted option's text, after any
@@ -40,9 +40,9 @@ public:
         return 0;
     }
 
-    void wait(Waiting what) override {
+    void wait(Waiting what, int milliseconds) override {
         if (what == Waiting::ForKey && !keysLeft()) pressNext();
-        ScriptedPlatform::wait(what);
+        ScriptedPlatform::wait(what, milliseconds);
     }
 
 private:

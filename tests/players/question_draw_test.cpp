@@ -10,7 +10,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace {
 
@@ -121,8 +121,8 @@ TEST_P(DrawAgainstReference, SameQuestionsNamesStateAndToss) {
 INSTANTIATE_TEST_SUITE_P(Shapes, DrawAgainstReference,
                          ::testing::Values(Shape{1, 1, 3}, Shape{9, 9, 3}, Shape{2, 3, 4}, Shape{1, 9, 10},
                                            Shape{9, 1, 10}, Shape{4, 7, 15}),
-                         [](const auto& info) {
-                             const Shape& s = info.param;
+                         [](const auto& testInfo) {
+                             const Shape& s = testInfo.param;
                              return std::to_string(s.men) + "men_" + std::to_string(s.women) + "women_" +
                                     std::to_string(s.questions) + "questions";
                          });

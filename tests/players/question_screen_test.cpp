@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"faresti un mucchio di leggi", "staresti a casa a grattarti", "ti vergogneresti",
                     "cercheresti di ripulire la classe politica", "seguiresti le buone e le cattive correnti"},
                    "cercheresti di ripulire la classe politica", {}, '3'}),
-    [](const auto& info) { return caseName(info.param.what); });
+    [](const auto& testInfo) { return caseName(testInfo.param.what); });
 
 TEST_F(PlayersFixture, FetchQuestionRewindsAndReadsUpToIt) {
     const std::vector<std::pair<int, std::string>> prompts = {

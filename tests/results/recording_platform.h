@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/grid.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 struct PauseNote {
     double at;  // virtual seconds since the start

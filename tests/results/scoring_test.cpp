@@ -49,12 +49,12 @@ TEST(Scoring, PairsCouplesAndLikedFromTheWorkedExamples) {
         SCOPED_TRACE(c.what);
         Game game = scoredGame(c);
         EXPECT_EQ(game.affinityTable, c.pairs);
-        for (std::size_t m = 0; m < c.men.size(); ++m) {
-            for (std::size_t w = 0; w < c.women.size(); ++w)
+        for (int m = 0; m < static_cast<int>(c.men.size()); ++m) {
+            for (int w = 0; w < static_cast<int>(c.women.size()); ++w)
                 EXPECT_EQ(couplePercent(game, m, w), c.couple[m][w]) << "man " << m << ", woman " << w;
             EXPECT_EQ(likedPercent(game, Group::Men, m), c.menLiked[m]) << "man " << m;
         }
-        for (std::size_t w = 0; w < c.women.size(); ++w)
+        for (int w = 0; w < static_cast<int>(c.women.size()); ++w)
             EXPECT_EQ(likedPercent(game, Group::Women, w), c.womenLiked[w]) << "woman " << w;
     }
 }

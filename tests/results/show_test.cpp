@@ -165,7 +165,7 @@ void expectCycles(Show& f, int men, int women, int cycles) {
     const auto at = linesAtPauses(cycle, cycles);
     ASSERT_EQ(at.size(), static_cast<std::size_t>(cycles * (men * women + men + women + 9)));
 
-    EXPECT_FALSE(f.runShow(at.size() * 1.03 + 0.5));
+    EXPECT_FALSE(f.runShow(static_cast<double>(at.size()) * 1.03 + 0.5));
     ASSERT_GE(f.platform.pauses.size(), at.size());
     for (std::size_t p = 0; p < at.size(); ++p) {
         const Grid& shown = f.platform.pauses[p].screen;

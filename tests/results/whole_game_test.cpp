@@ -17,7 +17,7 @@
 
 #include "bank/question_bank.h"
 #include "game/driver.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ public:
     std::map<long, std::pair<std::string, int>> tape;  // results line number -> row text, colour at column 20
     int questionsSeen = 0;
 
-    void wait(Waiting what) override {
+    void wait(Waiting what, int milliseconds) override {
         if (what == Waiting::ForKey && !keysLeft()) respond();
-        ScriptedPlatform::wait(what);
+        ScriptedPlatform::wait(what, milliseconds);
     }
 
     void present(const Grid& grid, int scrolledRows) override {
@@ -210,7 +210,7 @@ std::vector<Player> playAndCheck(const GameCase& c, const std::vector<std::pair<
     // Questioned, and therefore listed, in the order of the announcements.
     std::vector<Player> men, women;
     for (const auto& name : platform.questionedOrder) {
-        const auto& p = *std::find_if(players.begin(), players.end(), [&](const Player& p) { return p.name == name; });
+        const auto& p = *std::find_if(players.begin(), players.end(), [&](const Player& candidate) { return candidate.name == name; });
         EXPECT_EQ(static_cast<int>(p.answers.size()), c.n) << p.name;
         (p.group == Group::Men ? men : women).push_back(p);
     }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 struct ConsoleFixture : ::testing::Test {
     ScriptedPlatform platform;

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(FromOutside, Signals,
                          ::testing::Values(SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
                                            SignalCase{SIGINT, "INT"}, SignalCase{SIGQUIT, "QUIT"},
                                            SignalCase{SIGABRT, "ABRT"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Exit, SignalDuringNameEntry) {
     SKIP_WITHOUT_TMUX();
@@ -150,11 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"Narrow", sized(79, 25), "the terminal is 79 x 25; the game needs at least 80 x 25"},
                       Refusal{"Short", sized(80, 24), "the terminal is 80 x 24; the game needs at least 80 x 25"},
                       Refusal{"Small", sized(40, 10), "the terminal is 40 x 10"},
-                      Refusal{"InputRedirected", redirected("< /dev/null"), "standard input is not a terminal"},
-                      Refusal{"OutputRedirected", redirected("> out"), "standard output is not a terminal"},
+                      Refusal{"InputRedirected", redirected("--terminal < /dev/null"), "standard input is not a terminal"},
+                      Refusal{"OutputRedirected", redirected("--terminal > out"), "standard output is not a terminal"},
                       Refusal{"UnknownType", withTerm("no-such-terminal"), "unknown terminal type \"no-such-terminal\""},
                       Refusal{"DumbType", withTerm("dumb"), "cannot place the cursor"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Exit, NeitherStreamATerminal) {
     // No tmux needed: standard input from /dev/null, output into a pipe.

@@ -121,7 +121,7 @@ double percentOfACore(pid_t pid, std::chrono::seconds span) {
     long before = cpuTicks(pid);
     std::this_thread::sleep_for(span);
     long used = cpuTicks(pid) - before;
-    return 100.0 * static_cast<double>(used) / (static_cast<double>(sysconf(_SC_CLK_TCK)) * span.count());
+    return 100.0 * static_cast<double>(used) / (static_cast<double>(sysconf(_SC_CLK_TCK)) * static_cast<double>(span.count()));
 }
 
 std::size_t countOf(const std::string& text, const std::string& what) {

@@ -195,7 +195,7 @@ TEST_F(NameEntry, KeysWhoseCodesActOnTheScreen) {
 // sequence (curses' attribute reset sends it); no C1 controls.
 std::string firstProblem(const std::string& out) {
     std::size_t i = 0;
-    auto at = [&](std::size_t k) { return k < out.size() ? static_cast<unsigned char>(out[k]) : 0u; };
+    auto at = [&](std::size_t k) { return k < out.size() ? static_cast<unsigned char>(out[k]) : static_cast<unsigned char>(0); };
     bool afterSgr = false;
     while (i < out.size()) {
         unsigned char b = at(i);

@@ -18,7 +18,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/terminal_platform.h"
+#include "terminal/terminal_platform.h"
 
 namespace {
 
@@ -130,6 +130,6 @@ INSTANTIATE_TEST_SUITE_P(Child, WaysOut,
                          ::testing::Values(Case{"Close", Leave::Close, 0, 0}, Case{"Terminate", Leave::Terminate, SIGABRT, 0},
                                            Case{"Exit", Leave::Exit, 0, 3}, Case{"Abort", Leave::Abort, SIGABRT, 0},
                                            Case{"Crash", Leave::Crash, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/terminal_cp437.h"
-#include "platform/terminal_screen.h"
+#include "display/cp437.h"
+#include "terminal/terminal_screen.h"
 #include "terminal/cp437_chart.h"
 
 namespace {

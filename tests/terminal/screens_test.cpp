@@ -110,7 +110,7 @@ TEST_P(FirstScreens, TextsGlyphsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, FirstScreens,
                          ::testing::Values(Terminal{"tmux-256color", fixed256}, Terminal{"screen", ansi8}),
-                         [](const auto& info) { return std::string(info.param.term[0] == 't' ? "Colours256" : "Colours8"); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.term[0] == 't' ? "Colours256" : "Colours8"); });
 
 TEST(Window, LargerWindowShowsTheGridCentred) {
     SKIP_WITHOUT_TMUX();

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_colours.h"
-#include "platform/terminal_cp437.h"
-#include "platform/terminal_keys.h"
+#include "terminal/terminal_colours.h"
+#include "display/cp437.h"
+#include "terminal/terminal_keys.h"
 #include "terminal/cp437_chart.h"
 #include "terminal/tmux_session.h"
 

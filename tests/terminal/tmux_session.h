@@ -226,7 +226,7 @@ public:
                << "' ] && [ $n -lt 100 ]; do sleep 0.02; n=$((n+1)); done\n"
                << "stty -g > before\n"
                << "printf 'BEFORE-MARK\\n'\n"
-               << "TERM=" << quoted(options.term) << " sh -c 'echo $$ > pid; exec \"$0\"' "
+               << "TERM=" << quoted(options.term) << " sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
                << quoted(AMORI_BINARY) << " " << options.redirections << " 2> err\n"
                << "s=$?\n"
                << "stty -g > after\n"

@@ -1,5 +1,5 @@
 // The code page 437 chart, as Unicode characters, and its reverse.
-#include "platform/terminal_cp437.h"
+#include "display/cp437.h"
 
 #include <algorithm>
 #include <array>

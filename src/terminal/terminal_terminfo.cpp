@@ -1,6 +1,6 @@
 // Kept apart: term.h defines macros (lines, columns, ...) that clash with
 // ordinary names elsewhere.
-#include "platform/terminal_terminfo.h"
+#include "terminal/terminal_terminfo.h"
 
 #include <curses.h>
 #include <term.h>

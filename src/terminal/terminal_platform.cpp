@@ -8,16 +8,17 @@
 // after a resize) and the small-window notice, each time after the
 // attributes were put back to normal, and leaves its window untouched
 // otherwise, so reading a key never repaints. Keys are read without blocking
-// and queued as PC key texts; waiting sleeps in poll() on standard input,
-// which input and signals end at once, for at most 50 ms (10 ms while the
-// game watches the clock). The process-wide state below is what the
+// and queued as PC key texts; waiting sleeps in poll() on standard input
+// until input or a signal comes when a key is awaited, and until the
+// deadline when the game watches the clock. The process-wide state below is what the
 // signal handlers may touch: a flag for the signal that asks to end, the
 // terminal modes to restore and a precomputed reset sequence, so that a
 // crash restores the terminal with write() and tcsetattr() alone.
-#include "platform/terminal_platform.h"
+#include "terminal/terminal_platform.h"
 
 #include <curses.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -33,17 +34,15 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/terminal_colours.h"
-#include "platform/terminal_cp437.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_terminfo.h"
+#include "terminal/terminal_colours.h"
+#include "display/cp437.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_terminfo.h"
 
 namespace {
 
 constexpr int kNeedRows = kRows;
 constexpr int kNeedColumns = kColumns;
-constexpr int kKeyWaitMs = 50;    // input and signals end the wait at once anyway
-constexpr int kClockWaitMs = 10;  // the clock counts hundredths
 constexpr std::size_t kMaxQueuedKeys = 1024;
 
 // Signals that ask the program to end: the game ends at its next wait, the
@@ -397,14 +396,39 @@ void TerminalPlatform::present(const Grid& grid, int scrolledRows) {
     send(screen_.update(grid, scrolledRows));
 }
 
-void TerminalPlatform::wait(Waiting what) {
-    if (!keys_.empty() || gPendingSignal != 0) return;
+void TerminalPlatform::wait(Waiting what, int milliseconds) {
+    if (gPendingSignal != 0) return;
     collectInput();
-    if (!keys_.empty()) return;
-    struct pollfd in {STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&in, 1, what == Waiting::ForKey ? kKeyWaitMs : kClockWaitMs);
-    // The terminal is gone: end as a hangup would, instead of spinning.
-    if (ready > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) && gPendingSignal == 0) gPendingSignal = SIGHUP;
+    if (what == Waiting::ForKey && !keys_.empty()) return;
+    // Waiting for a key: until input or a signal, however long. Waiting for
+    // the clock: until the deadline; input that comes meanwhile is queued and
+    // the sleep goes on, so keys typed during a pause never make it spin.
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long deadline =
+        what == Waiting::ForClock ? now.tv_sec * 1000LL + now.tv_nsec / 1000000 + std::max(milliseconds, 0) : -1;
+    for (;;) {
+        int timeout = -1;
+        if (deadline >= 0) {
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            long long left = deadline - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+            if (left <= 0) return;
+            timeout = static_cast<int>(left);
+        }
+        struct pollfd in {STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&in, 1, timeout);
+        if (gPendingSignal != 0) return;
+        // The terminal is gone: end as a hangup would, instead of spinning.
+        if (ready > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            gPendingSignal = SIGHUP;
+            return;
+        }
+        if (ready < 0 && errno != EINTR) return;
+        if (ready < 0) return;  // a signal: a resize or a request to end, seen by the caller
+        if (ready == 0) return;  // the deadline
+        collectInput();
+        if (what == Waiting::ForKey) return;
+    }
 }
 
 bool TerminalPlatform::readKey(std::string& key) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "console/platform.h"
 
 struct ScriptEnded {
     Waiting waiting;  // what the game was waiting for when the script ran out
@@ -32,7 +32,7 @@ public:
     // Total virtual seconds since the start after which a clock wait ends the script.
     void setClockLimit(double seconds) { clockLimitCs_ = static_cast<long>(seconds * 100); }
     // Virtual seconds since the start.
-    double elapsedSeconds() const { return elapsedCs_ / 100.0; }
+    double elapsedSeconds() const { return static_cast<double>(elapsedCs_) / 100.0; }
     // Keep a copy of the shown grid each time a key is handed over.
     void recordScreens(bool on) { recording_ = on; }
 
@@ -51,7 +51,7 @@ public:
     void open() override;
     void close() override;
     void present(const Grid& grid, int scrolledRows) override;
-    void wait(Waiting what) override;
+    void wait(Waiting what, int milliseconds) override;
     bool readKey(std::string& key) override;
     long centisecondsSinceMidnight() override;
     void beep() override { ++beeps_; }

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "console/grid.h"
-#include "platform/platform.h"
-#include "platform/terminal_screen.h"
+#include "console/platform.h"
+#include "terminal/terminal_screen.h"
 
 struct screen;
 
@@ -35,7 +35,7 @@ public:
     void open() override;
     void close() override;
     void present(const Grid& grid, int scrolledRows) override;
-    void wait(Waiting what) override;
+    void wait(Waiting what, int milliseconds) override;
     bool readKey(std::string& key) override;
     long centisecondsSinceMidnight() override;
     void beep() override;

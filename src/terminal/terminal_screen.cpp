@@ -1,9 +1,9 @@
 // Drawing the grid with terminfo strings: scroll, then write what changed.
-#include "platform/terminal_screen.h"
+#include "terminal/terminal_screen.h"
 
 #include <curses.h>
 
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 
 namespace {
 

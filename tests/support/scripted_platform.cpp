@@ -1,4 +1,4 @@
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace {
 constexpr long kDayCs = 24L * 3600 * 100;
@@ -50,7 +50,7 @@ void ScriptedPlatform::handOver() {
     } while (!script_.empty() && script_.front().when == When::TypedAhead);
 }
 
-void ScriptedPlatform::wait(Waiting what) {
+void ScriptedPlatform::wait(Waiting what, int) {
     if (!typed_.empty()) return;  // the game has keys to read already
     if (what == Waiting::ForKey) {
         if (script_.empty()) throw ScriptEnded{what};

@@ -1,15 +1,15 @@
-// The seam between the console and the outside world. The console owns the
-// grid and every printing rule; a platform only shows a finished grid, hands
-// over key texts, tells the time and rings the bell. Two implementations:
-// the real terminal and a scripted one for tests.
+// The seam between the console and whatever shows the game. The console owns
+// the grid and every printing rule; a platform (a display) only shows a
+// finished grid, hands over key texts, tells the time and rings the bell.
+// Every display implements it: the terminal, the window, the web page, and a
+// scripted one in the tests.
 #pragma once
 
 #include <string>
 
 #include "console/grid.h"
 
-// What a waiting loop is waiting for, so a scripted platform knows whether to
-// hand over a key or let the clock run.
+// What a waiting loop is waiting for.
 enum class Waiting { ForKey, ForClock };
 
 class Platform {
@@ -21,11 +21,14 @@ public:
     // Gives the display back as it was before open(); safe to call twice.
     virtual void close() = 0;
     // Shows the grid. scrolledRows counts the window scrolls since the last
-    // call, a hint that lets a terminal scroll instead of repainting.
+    // call, a hint that lets a display scroll instead of repainting.
     virtual void present(const Grid& grid, int scrolledRows) = 0;
-    // Called by the waiting loops between polls: yields the processor for a
-    // few milliseconds at most.
-    virtual void wait(Waiting what) = 0;
+    // Called by the waiting loops between polls; sleeps without using the
+    // processor. Waiting for a key, it returns once a key waits (at once if
+    // one waits already), or a signal or something else that needs the game
+    // arrives. Waiting for the clock, it returns after about `milliseconds`,
+    // or sooner for a signal; keys already waiting do not cut it short.
+    virtual void wait(Waiting what, int milliseconds) = 0;
     // The oldest waiting key as its key text; false when none waits. Never blocks.
     virtual bool readKey(std::string& key) = 0;
     // The time of day in hundredths of a second since midnight.

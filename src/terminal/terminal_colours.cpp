@@ -1,5 +1,5 @@
 // PC colours to terminal colours, for 8, 16 and 256-colour terminals.
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 
 namespace {
 
