@@ -22,6 +22,7 @@ var AmoriWebLibrary = {
     firstPictureAt: -1,
     presents: 0,
     rowsCopied: 0,
+    beeps: 0,
 
     install: function() {
       if (typeof document === 'undefined') return;
@@ -201,6 +202,7 @@ var AmoriWebLibrary = {
     level.connect(audio.destination);
     tone.start();
     tone.stop(audio.currentTime + 0.2);
+    ++AmoriWeb.beeps;
   },
 
   amori_web_finished__deps: ['$AmoriWeb'],

@@ -117,11 +117,15 @@ class Chromium:
                 pass
         return ids
 
-    def cpu_seconds(self):
-        """User and system CPU of the browser and its children so far."""
+    def cpu_seconds(self, kind=None):
+        """User and system CPU so far of the browser and its children, or
+        only of its processes of one --type (such as "renderer")."""
         total, tick = 0.0, os.sysconf("SC_CLK_TCK")
         for pid in self.process_ids():
             try:
+                # Chromium rewrites its command lines as one text.
+                if kind and ("--type=" + kind).encode() not in open("/proc/%d/cmdline" % pid, "rb").read():
+                    continue
                 fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
                 total += (int(fields[11]) + int(fields[12])) / tick
             except OSError:

@@ -213,6 +213,25 @@ async def case_title(args, chromium, server, glyphs):
     assert abs(width - page_width) < 1 or page_height - height < 60, box
     assert rendering == "pixelated" and background == "rgb(0, 0, 0)", box
     await page.screenshot(os.path.join(args.out, "web-title.png"))
+
+    # Full screen from the button under the picture, the picture still 4:3.
+    button = await page.evaluate("""(() => {
+      const r = document.getElementById('fullscreen').getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2];
+    })()""")
+    for kind in ("mousePressed", "mouseReleased"):
+        await page.send("Input.dispatchMouseEvent", type=kind, x=button[0], y=button[1], button="left",
+                        clickCount=1)
+    await page.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'stage'", 10,
+                        "full screen")
+    full = await page.evaluate("""(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return [r.width, r.height, innerWidth, innerHeight, document.activeElement === document.body];
+    })()""")
+    assert abs(full[0] / full[1] - 4 / 3) < 0.01 and (abs(full[0] - full[2]) < 1 or abs(full[1] - full[3]) < 1), full
+    assert full[4], "the button kept the focus, so Enter and space would press it again"
+    await page.screenshot(os.path.join(args.out, "web-fullscreen.png"))
+    await page.evaluate("document.exitFullscreen().then(() => true)")
     # Nothing but the three files was asked for.
     paths = sorted(set(server.handler.requests))
     assert paths == ["/amoricompatibilimetro.js", "/amoricompatibilimetro.wasm", "/index.html"], paths
@@ -257,8 +276,21 @@ async def case_game(args, chromium, server, glyphs):
     # Names: the Italian letter stays as typed, Backspace corrects.
     await game.wait_text("INSERIMENTO NOMI UOMINI.")
     await game.wait_text("Nome n. 1 :")
-    await game.type_text("Nicolx")
+    copied = await page.evaluate("window.amoriPage.rowsCopied")
+    await game.type_char("N")
+    await page.wait_for("window.amoriPage.rowsCopied > %d" % copied, 5, "the typed letter")
+    screen = await game.screen()
+    assert screen.text(3)[26:36] == "         N", screen.dump()
+    # Only the rows that changed are copied to the canvas: here the name's.
+    assert await page.evaluate("window.amoriPage.rowsCopied") == copied + 1
+    await game.type_text("icolx")
     await game.wait_text("NICOLX")
+    # Ctrl+G types code 7, which rings the bell as the field is shown.
+    assert await page.evaluate("window.amoriPage.beeps") == 0
+    await game.press("g", "KeyG", 0x47, modifiers=2)
+    await page.wait_for("window.amoriPage.beeps === 1", 5, "the beep")
+    assert await page.evaluate("window.amoriPage.audio.state") in ("running", "suspended")
+    await game.press("Backspace", "Backspace", 8)
     await game.press("Backspace", "Backspace", 8)
     await game.type_char("ò")
     screen, where = await game.wait_text("NICOLò")
@@ -292,7 +324,8 @@ async def case_game(args, chromium, server, glyphs):
     # The browser's CPU while the results show, one line a second.
     await page.send("Performance.enable")
     busy = await cpu_share(page, chromium, 5)
-    print("while the results show: page main thread %.2f%%, whole browser %.2f%% of a core" % busy)
+    print("while the results show: page main thread %.2f%%, page process %.2f%%, whole browser %.2f%% "
+          "of a core" % busy)
     assert busy[0] < 5, busy
 
     # ESC ends the game: the page says so and offers a new one.
@@ -334,10 +367,13 @@ async def cpu_share(page, chromium, seconds):
     over the next `seconds`."""
     def task_seconds(metrics):
         return next(m["value"] for m in metrics["metrics"] if m["name"] == "TaskDuration")
-    before, cpu_before, t0 = task_seconds(await page.send("Performance.getMetrics")), chromium.cpu_seconds(), time.monotonic()
+    before, t0 = task_seconds(await page.send("Performance.getMetrics")), time.monotonic()
+    cpu_before, renderer_before = chromium.cpu_seconds(), chromium.cpu_seconds("renderer")
     await asyncio.sleep(seconds)
-    after, cpu_after, t1 = task_seconds(await page.send("Performance.getMetrics")), chromium.cpu_seconds(), time.monotonic()
-    return 100 * (after - before) / (t1 - t0), 100 * (cpu_after - cpu_before) / (t1 - t0)
+    after, t1 = task_seconds(await page.send("Performance.getMetrics")), time.monotonic()
+    cpu_after, renderer_after = chromium.cpu_seconds(), chromium.cpu_seconds("renderer")
+    return (100 * (after - before) / (t1 - t0), 100 * (renderer_after - renderer_before) / (t1 - t0),
+            100 * (cpu_after - cpu_before) / (t1 - t0))
 
 
 async def case_idle(args, chromium, server, glyphs):
@@ -349,7 +385,8 @@ async def case_idle(args, chromium, server, glyphs):
     await asyncio.sleep(1)
     presents = await page.evaluate("window.amoriPage.presents")
     busy = await cpu_share(page, chromium, 5)
-    print("waiting for a key: page main thread %.2f%%, whole browser %.2f%% of a core" % busy)
+    print("waiting for a key: page main thread %.2f%%, page process %.2f%%, whole browser %.2f%% "
+          "of a core" % busy)
     assert busy[0] < 1, "the waiting page keeps the browser busy: %.2f%% of a core" % busy[0]
     # Nothing changed, so nothing was drawn again.
     assert await page.evaluate("window.amoriPage.presents") == presents
@@ -383,15 +420,8 @@ def main():
     glyphs = read_font(args.reference, args.out)
     delay = 2.0 if args.case == "early" else 0.0
     with StaticServer(args.site, delay_wasm=delay) as server:
-        try:
-            browser = Chromium(args.chromium)
-            browser.__enter__()
-        except (OSError, RuntimeError) as e:
-            skip("Chromium cannot be started: %s" % e)
-        try:
+        with Chromium(args.chromium) as browser:
             asyncio.run(asyncio.wait_for(CASES[args.case](args, browser, server, glyphs), 150))
-        finally:
-            browser.__exit__(None, None, None)
     print("ok")
 
 
