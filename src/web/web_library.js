@@ -35,11 +35,50 @@ var AmoriWebLibrary = {
       if (full) full.addEventListener('click', AmoriWeb.toggleFullscreen);
       var again = document.getElementById('again');
       if (again) again.addEventListener('click', function() { location.reload(); });
-      Module['onAbort'] = function(what) {
-        AmoriWeb.gameOver('Il gioco non parte (' + what + '). Aprite la pagina da un server web, ' +
-                          'per esempio con: python3 -m http.server');
-      };
+      Module['onAbort'] = function() { AmoriWeb.cannotStart(); };
+      Module['instantiateWasm'] = AmoriWeb.instantiate;
       window.amoriPage = AmoriWeb;  // read by the page's tests
+    },
+
+    // Fetches and starts the game's WebAssembly, or says why it cannot.
+    instantiate: function(imports, receiveInstance) {
+      var file = wasmBinaryFile;
+      fetch(file, {credentials: 'same-origin'}).then(function(response) {
+        if (!response.ok) throw new Error(file + ': ' + response.status);
+        return response.arrayBuffer();
+      }).catch(function() {
+        return AmoriWeb.readLocally(file);  // file:// where fetch() refuses it
+      }).then(function(bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function(result) {
+        receiveInstance(result.instance);
+      }, function() {
+        AmoriWeb.cannotStart();
+      });
+      return {};
+    },
+
+    readLocally: function(file) {
+      return new Promise(function(resolve, reject) {
+        var request = new XMLHttpRequest();
+        request.open('GET', file, true);
+        request.responseType = 'arraybuffer';
+        request.onload = function() {
+          if (request.response && (request.status === 200 || request.status === 0)) resolve(request.response);
+          else reject(new Error(file));
+        };
+        request.onerror = reject;
+        request.send(null);
+      });
+    },
+
+    // Most browsers do not let a page opened as a file read the file next to
+    // it (the .wasm); served by any web server it works.
+    cannotStart: function() {
+      AmoriWeb.gameOver(location.protocol === 'file:'
+          ? 'Questo browser non avvia il gioco da un file. Servite la cartella del gioco, per ' +
+            'esempio con "python3 -m http.server", e aprite http://localhost:8000/'
+          : 'Il gioco non è partito: ricaricate la pagina.');
     },
 
     setState: function(state) {

@@ -6,7 +6,7 @@ DevTools protocol with real key events.
 Cases: title (the first picture equals the native renderer's), game (setup
 keys, a name with an Italian letter, a whole 1 x 1 x 3 game to the results,
 ESC and a new game), early (a key typed while the page loads), idle (a
-waiting page does not busy-poll). Exits 77, which CTest counts as skipped,
+waiting page does not busy-poll), file (the page opened as a file). Exits 77, which CTest counts as skipped,
 only when Chromium, the built page or the DevTools client is missing.
 
 The canvas is read back as text with the game's own 8 x 8 font (dumped by the
@@ -393,7 +393,26 @@ async def case_idle(args, chromium, server, glyphs):
     await page.close()
 
 
-CASES = {"title": case_title, "game": case_game, "early": case_early, "idle": case_idle}
+async def case_file(args, chromium, server, glyphs):
+    # Opened as a file, the page plays where the browser lets it read the
+    # .wasm beside it, and otherwise says how to serve it.
+    url = "file://" + os.path.abspath(os.path.join(args.site, "index.html"))
+    page = await open_page(chromium, url)
+    state = await page.wait_for("document.body && document.body.dataset.state !== 'loading' && "
+                                "document.body.dataset.state", 20, "the page to start or give up")
+    if state == "playing":
+        await Game(page, glyphs, args.out).wait_text("Quanti uomini ? (1-9)")
+        print("from file://: the game plays")
+    else:
+        text = await page.evaluate("[!document.getElementById('over').hidden, "
+                                   "document.getElementById('over-text').textContent]")
+        assert text[0] and "python3 -m http.server" in text[1], text
+        print("from file://: the browser refuses the .wasm; the page says how to serve it")
+        await page.screenshot(os.path.join(args.out, "web-file.png"))
+    await page.close()
+
+
+CASES = {"title": case_title, "game": case_game, "early": case_early, "idle": case_idle, "file": case_file}
 
 
 def main():
