@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "game/driver.h"
+#include "game/game.h"
 #include "recording_platform.h"
 #include "results/results.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "game/game.h"
 #include "results/results.h"
 #include "recording_platform.h"
 
