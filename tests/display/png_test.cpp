@@ -12,7 +12,7 @@
 namespace {
 
 RgbImage roundTrip(const std::vector<std::uint8_t>& png, const std::string& name) {
-    const std::string path = name + ".png";
+    const std::string path = AMORI_TEST_OUTPUT "/" + name + ".png";
     EXPECT_TRUE(writeFile(path, png));
     return readPng(path);
 }
