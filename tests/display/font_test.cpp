@@ -41,7 +41,7 @@ std::map<char32_t, Glyph> readFont(std::string& problem) {
                 problem = "Unicode table cut short";
                 return {};
             }
-            const char32_t unit = data[pos] | data[pos + 1] << 8;
+            const auto unit = static_cast<char32_t>(data[pos] | data[pos + 1] << 8);
             pos += 2;
             if (unit == 0xFFFF) break;
             if (unit == 0xFFFE) sequences = true;

@@ -1,6 +1,8 @@
 // The renderer: cells drawn by hand-worked rules, whole screens against
-// reference pictures looked at by eye, and updates, which must always equal
-// a whole render and report exactly the grid rows whose pixels changed.
+// reference pictures, and updates, which must always equal a whole render
+// and report exactly the grid rows whose pixels changed. The reference
+// pictures (reference/*.png) were drawn by render_reference.py, a separate
+// renderer, from the grids these tests build, and looked at by eye.
 #include <gtest/gtest.h>
 
 #include <fstream>
