@@ -44,7 +44,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/amoricompatibilimetro.desktop
 # renderer at every size by a small tool built for the purpose.
 set(AMORI_ICON_SIZES 16 32 48 64 128)
 set(AMORI_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
-if(NOT CMAKE_CROSSCOMPILING AND EXISTS ${PROJECT_SOURCE_DIR}/src/display/png.h)
+if(NOT CMAKE_CROSSCOMPILING)
   add_executable(amori_render_icon dist/render_icon.cpp)
   target_link_libraries(amori_render_icon PRIVATE amori_display)
   set(icons)
