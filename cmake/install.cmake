@@ -48,10 +48,13 @@ if(NOT CMAKE_CROSSCOMPILING)
   add_executable(amori_render_icon dist/render_icon.cpp)
   target_link_libraries(amori_render_icon PRIVATE amori_display)
   set(icons)
+  set(folders)
   foreach(size IN LISTS AMORI_ICON_SIZES)
     list(APPEND icons ${AMORI_ICON_DIR}/${size}x${size}/amoricompatibilimetro.png)
+    list(APPEND folders ${AMORI_ICON_DIR}/${size}x${size})
   endforeach()
   add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folders}
     COMMAND amori_render_icon ${AMORI_ICON_DIR} ${AMORI_ICON_SIZES}
     DEPENDS amori_render_icon
     COMMENT "Drawing the icons"

@@ -3,10 +3,10 @@
 // cell of the screen, each pixel of the 8 x 8 cell grown to a square, the
 // cell's black made transparent.
 //   amori_render_icon DIR SIZE...   writes DIR/SIZExSIZE/amoricompatibilimetro.png
-// Every SIZE is a multiple of 8, so every pixel of the cell stays square.
+// Every SIZE is a multiple of 8, so every pixel of the cell stays square;
+// the folders DIR/SIZExSIZE exist beforehand (the build makes them).
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,12 +18,11 @@ namespace {
 constexpr std::uint8_t kHeart = 3;
 constexpr std::uint8_t kRed = 4;
 
-bool write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
 }
 
 }  // namespace
@@ -48,8 +47,8 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> numbers(static_cast<std::size_t>(size * size));
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) numbers[static_cast<std::size_t>(y * size + x)] = picture.at(x / scale, y / scale);
-        const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const std::filesystem::path path = std::filesystem::path(argv[1]) / name / "amoricompatibilimetro.png";
+        const std::string path =
+            std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/amoricompatibilimetro.png";
         if (!write(path, encodePngPalette(size, size, numbers, kPcPalette, 0))) {
             std::fprintf(stderr, "amori_render_icon: cannot write %s\n", path.c_str());
             return 1;
