@@ -95,6 +95,15 @@ def check_man_page(prefix, source, failures):
     for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "EXIT STATUS", "ENVIRONMENT", "FILES"):
         if f"\n.SH {section}\n".encode() not in text:
             failures.append(f"manual page without the section {section}")
+    # Each option heads an entry (.TP, then its name in bold) of OPTIONS.
+    options = text.split(b"\n.SH OPTIONS\n")[-1].split(b"\n.SH ")[0].decode()
+    headings = [line for line in options.split("\n") if line.startswith(".B")]
+    for option in ("terminal", "window", "fullscreen", "help", "version"):
+        if not any(f"\\-\\-{option}" in line.split() for line in headings):
+            failures.append(f"manual page without an entry for --{option}")
+    for variable in ("TERM", "DISPLAY"):
+        if f"\n.B {variable}\n".encode() not in text and f"\n.BR {variable} ".encode() not in text:
+            failures.append(f"manual page without the variable {variable}")
 
 
 def desktop_fields(path):
