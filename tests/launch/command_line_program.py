@@ -26,15 +26,20 @@ def check(what, condition, detail=""):
 
 
 def run(arguments, env=None, stdout=subprocess.PIPE):
-    return subprocess.run([BINARY, *arguments], stdin=subprocess.DEVNULL, stdout=stdout,
-                          stderr=subprocess.PIPE, env=env, timeout=TIMEOUT)
+    """The program's result; a program still running after TIMEOUT seconds is
+    ended and reported with status None."""
+    try:
+        return subprocess.run([BINARY, *arguments], stdin=subprocess.DEVNULL, stdout=stdout,
+                              stderr=subprocess.PIPE, env=env, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired as e:
+        return subprocess.CompletedProcess(e.cmd, None, e.stdout or b"", e.stderr or b"")
 
 
 def refusal(message):
     return f"{NAME}: {message}\n" + HINT
 
 
-# No terminal and no window system: only what a refusal needs.
+# The environment without a window system to connect to.
 NO_DISPLAY = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 
 help_text = run(["--help"]).stdout.decode()
@@ -75,7 +80,8 @@ for word in ("--terminal", "--window", "--fullscreen", "--help", "--version", "E
 # Neither a terminal nor a window system: the game says so in one line.
 result = run([], env=NO_DISPLAY)
 err = result.stderr.decode()
-check("no display: status", result.returncode == 1, str(result.returncode))
+check("no display: status", result.returncode == 1,
+      f"{result.returncode} (None: still running after {TIMEOUT} s, a game nobody can see)")
 check("no display: one line on stderr", err.startswith(f"{NAME}: ") and err.count("\n") == 1, repr(err))
 check("no display: nothing on stdout", result.stdout == b"", repr(result.stdout))
 
