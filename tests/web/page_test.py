@@ -297,6 +297,17 @@ async def case_game(args, chromium, server, glyphs):
     assert where[0] == 3 and screen.colour_at(3, where[1]) == 3, screen.dump()
     await game.enter()
     await game.wait_text("INSERIMENTO NOMI DONNE.")
+    # Keys without a character reach the game as code 0 and their scan code,
+    # which name entry takes as two codes: up (0, 72 "H"), Alt+Q (0, 16 "►").
+    await game.wait_text("Nome n. 1 :")
+    await game.press("ArrowUp", "ArrowUp", 38)
+    await game.press("q", "KeyQ", 0x51, modifiers=1)
+    deadline = time.monotonic() + 5
+    while (await game.screen()).text(3)[26:36] != "       H \x10":
+        assert time.monotonic() < deadline, (await game.screen()).dump()
+        await asyncio.sleep(0.1)
+    for _ in range(4):
+        await game.press("Backspace", "Backspace", 8)
     await game.type_text("Bea")
     await game.wait_text("BEA")
     await game.enter()
