@@ -72,9 +72,16 @@ var AmoriWebLibrary = {
       });
     },
 
-    // Most browsers do not let a page opened as a file read the file next to
-    // it (the .wasm); served by any web server it works.
+    // The game could not start, or stopped on a fault. Most browsers do not
+    // let a page opened as a file read the file next to it (the .wasm);
+    // served by any web server it works.
     cannotStart: function() {
+      if (AmoriWeb.state === 'playing') {
+        AmoriWeb.context.fillStyle = '#000';
+        AmoriWeb.context.fillRect(0, 0, AmoriWeb.canvas.width, AmoriWeb.canvas.height);
+        AmoriWeb.gameOver('La partita si è interrotta per un errore.');
+        return;
+      }
       AmoriWeb.gameOver(location.protocol === 'file:'
           ? 'Questo browser non avvia il gioco da un file. Servite la cartella del gioco, per ' +
             'esempio con "python3 -m http.server", e aprite http://localhost:8000/'

@@ -6,6 +6,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 extern "C" {
 void amori_web_open();
@@ -36,6 +38,10 @@ std::uint32_t canvasColour(std::uint32_t rgb) {
 }  // namespace
 
 WebPlatform::WebPlatform() : rgba_(static_cast<std::size_t>(kPictureWidth * kPictureHeight)) { gPage = this; }
+
+WebPlatform::~WebPlatform() {
+    if (gPage == this) gPage = nullptr;
+}
 
 void WebPlatform::open() {
     open_ = true;

@@ -22,6 +22,7 @@
 class WebPlatform : public Platform {
 public:
     WebPlatform();
+    ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
