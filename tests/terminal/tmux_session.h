@@ -204,6 +204,15 @@ struct Options {
     int rows = 25;
     std::string term = "tmux-256color";
     std::string redirections;  // appended to the program's command line
+    std::string setup;         // shell commands run on the terminal just before the program
+    // Everything written to the terminal is recorded from before the first
+    // mark on (see written()).
+    bool recordFromStart = false;
+    // The program runs as a job of a shell with job control: once it stops,
+    // the shell takes the terminal back, records its modes in "stopped",
+    // prints STOPPED-MARK, and brings the job back to the foreground (fg)
+    // when resume() is called.
+    bool jobControl = false;
 };
 
 class Session {
@@ -224,11 +233,20 @@ public:
                // tmux may size the pane a moment after starting it
                << "n=0; while [ \"$(stty size)\" != '" << options.rows << " " << options.columns
                << "' ] && [ $n -lt 100 ]; do sleep 0.02; n=$((n+1)); done\n"
+               << "while [ " << (options.recordFromStart ? "! -e recording" : "-n ''") << " ]; do sleep 0.01; done\n"
+               << (options.jobControl ? "set -m\n" : "")
                << "stty -g > before\n"
                << "printf 'BEFORE-MARK\\n'\n"
+               << options.setup << "\n"
                << "TERM=" << quoted(options.term) << " sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
                << quoted(AMORI_BINARY) << " " << options.redirections << " 2> err\n"
                << "s=$?\n"
+               // 128 + SIGTSTP: the job stopped
+               << "while [ -n " << quoted(options.jobControl ? "yes" : "") << " ] && [ $s -gt 128 ] && [ \"$(kill -l $s)\" = TSTP ]; do\n"
+               << "  stty -g > stopped; printf 'STOPPED-MARK\\n'\n"
+               << "  while [ ! -e resume ]; do sleep 0.01; done; rm -f resume\n"
+               << "  fg > /dev/null; s=$?\n"
+               << "done\n"
                << "stty -g > after\n"
                << "printf 'AFTER-MARK\\n'\n"
                << "echo $s > status.tmp && mv status.tmp status\n"
@@ -236,6 +254,10 @@ public:
         script.close();
         tmux({"new-session", "-d", "-x", std::to_string(options.columns), "-y", std::to_string(options.rows), "-s",
               "game", "sh " + quoted((dir_ / "run.sh").string())});
+        if (options.recordFromStart) {
+            record();
+            std::ofstream(dir_ / "recording").close();
+        }
     }
     ~Session() {
         // The server leaves its socket behind; remove it too.
@@ -284,14 +306,15 @@ public:
         return waitFor([&](const Screen& s) { return s.contains(utf8); }, timeout);
     }
 
-    // The program's exit status once it has ended (128 + n after signal n); -1 on timeout.
+    // The program's exit status once it has ended (128 + n after signal n); -1 while it runs.
     int waitExit(std::chrono::milliseconds timeout = 5000ms) const {
+        // Looked at once at least: with no timeout, whether it has ended now.
         auto until = Clock::now() + timeout;
-        while (Clock::now() < until) {
+        for (;;) {
             if (std::filesystem::exists(dir_ / "status")) return std::atoi(readFile(dir_ / "status").c_str());
+            if (Clock::now() >= until) return -1;
             std::this_thread::sleep_for(20ms);
         }
-        return -1;
     }
     pid_t programPid(std::chrono::milliseconds timeout = 5000ms) const {
         auto until = Clock::now() + timeout;
@@ -312,6 +335,20 @@ public:
     void record() const { tmux({"pipe-pane", "-o", "-t", "game", "cat >> " + quoted((dir_ / "written").string())}); }
     void stopRecording() const { tmux({"pipe-pane", "-t", "game"}); }
     std::string written() const { return file("written"); }
+    // Waits until the program has written more than `size` bytes since the
+    // recording began: the sign that it has taken in a key that changes nothing visible.
+    bool waitForWrite(std::size_t size, std::chrono::milliseconds timeout = 3000ms) const {
+        auto until = Clock::now() + timeout;
+        do {
+            if (written().size() > size) return true;
+            std::this_thread::sleep_for(15ms);
+        } while (Clock::now() < until);
+        return false;
+    }
+    // Brings the stopped job back to the foreground (with Options::jobControl).
+    void resume() const { std::ofstream(dir_ / "resume").close(); }
+    // The program's terminal device, to change its modes or write to it behind the program's back.
+    std::string paneTty() const { return display("#{pane_tty}"); }
 
 private:
     Options options_;
@@ -319,7 +356,7 @@ private:
     std::filesystem::path dir_;
 };
 
-// Fails the calling test as skipped when tmux is missing.
+// Skips the calling test when tmux is missing.
 #define SKIP_WITHOUT_TMUX()                                         \
     do {                                                            \
         if (!::tmuxtest::haveTmux()) GTEST_SKIP() << "tmux is not installed"; \
