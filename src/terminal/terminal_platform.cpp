@@ -182,7 +182,7 @@ bool TerminalPlatform::start(std::string& problem) {
 }
 
 void TerminalPlatform::readCapabilities() {
-    for (int code = 0; code < 256; ++code) {
+    for (std::size_t code = 0; code < glyphs_.size(); ++code) {
         char32_t g = cp437Glyph(static_cast<std::uint8_t>(code));
         // A glyph this locale would not draw in one cell would shift the row.
         glyphs_[code] = wcwidth(static_cast<wchar_t>(g)) == 1 ? utf8(g) : "?";

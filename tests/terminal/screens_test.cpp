@@ -88,7 +88,7 @@ std::vector<Stage> stages() {
 
 int columnsOf(const std::string& utf8) {
     int n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
 }
 
@@ -300,9 +300,9 @@ TEST_P(SmallWindow, ShowsTheWholeNoticeInItalian) {
     ASSERT_TRUE(game.waitFor([&](const Screen& s) { return s.width == c.columns && s.line(1) == c.lines[0]; }))
         << game.screen().line(1);
     Screen screen = game.screen();
-    for (int r = 1; r <= c.rows; ++r) {
-        const std::string want = r <= static_cast<int>(c.lines.size()) ? c.lines[r - 1] : "";
-        EXPECT_EQ(screen.line(r), want) << "row " << r;
+    for (std::size_t r = 1; r <= static_cast<std::size_t>(c.rows); ++r) {
+        const std::string want = r <= c.lines.size() ? c.lines[r - 1] : "";
+        EXPECT_EQ(screen.line(static_cast<int>(r)), want) << "row " << r;
     }
 }
 
