@@ -105,6 +105,25 @@ long long nowMilliseconds() {
 
 bool inForeground() { return tcgetpgrp(STDOUT_FILENO) == getpgrp(); }
 
+// Why the terminal cannot host the game, found without touching it; "" when
+// nothing stands in the way. Sets the locale's character type to UTF-8.
+std::string refusalBeforeCurses() {
+    if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+    if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+        return "the terminal does not tell its size (it reports " + std::to_string(size.ws_col) + " x " +
+               std::to_string(size.ws_row) + "); the game needs at least " + std::to_string(kNeedColumns) + " x " +
+               std::to_string(kNeedRows);
+    if (size.ws_col < kNeedColumns || size.ws_row < kNeedRows) return tooSmall(size.ws_col, size.ws_row);
+    if (!useUtf8()) return "no UTF-8 locale available; the game draws its screens in UTF-8";
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal type is unknown";
+    // The type is checked on its own first: a newterm that fails loses memory.
+    if (!knownTerminalType(term, STDOUT_FILENO)) return unknownType(term);
+    return {};
+}
+
 }  // namespace
 
 TerminalPlatform::~TerminalPlatform() {
@@ -115,69 +134,44 @@ TerminalPlatform::~TerminalPlatform() {
     }
 }
 
-// Every check that can refuse the terminal comes before curses is started,
-// except those that need its description; none writes to the terminal.
+// Every refusal comes before the first byte is written: the checks that need
+// no terminal description before curses starts, the rest before it draws.
 bool TerminalPlatform::start(std::string& problem) {
-    if (!isatty(STDIN_FILENO)) {
-        problem = "standard input is not a terminal";
-        return false;
-    }
-    if (!isatty(STDOUT_FILENO)) {
-        problem = "standard output is not a terminal";
-        return false;
-    }
-    struct winsize size {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-        problem = "the terminal does not tell its size (it reports " + std::to_string(size.ws_col) + " x " +
-                  std::to_string(size.ws_row) + "); the game needs at least " + std::to_string(kNeedColumns) + " x " +
-                  std::to_string(kNeedRows);
-        return false;
-    }
-    if (size.ws_col < kNeedColumns || size.ws_row < kNeedRows) {
-        problem = tooSmall(size.ws_col, size.ws_row);
-        return false;
-    }
-    if (!useUtf8()) {
-        problem = "no UTF-8 locale available; the game draws its screens in UTF-8";
-        return false;
-    }
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') {
-        problem = "TERM is not set, so the terminal type is unknown";
-        return false;
-    }
-    // The type is checked first on its own: a newterm that fails loses memory.
-    if (!knownTerminalType(term, STDOUT_FILENO)) {
-        problem = unknownType(term);
-        return false;
-    }
+    problem = refusalBeforeCurses();
+    if (!problem.empty()) return false;
     erase_ = saveTerminalModes();
     // Before newterm: ncurses installs its own handlers (SIGINT, SIGTERM,
     // SIGTSTP), which would act in the handler, only for signals still at
     // their default.
     installSignalHandlers();
+    if (!startCurses(problem)) return false;
+    buildResetSequence(LINES);
+    readCapabilities();
+    armLastResorts();
+    return true;
+}
+
+bool TerminalPlatform::startCurses(std::string& problem) {
+    const std::string term = std::getenv("TERM");
     use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
-        problem = unknownType(term);
+        problem = unknownType(term.c_str());
         return false;
     }
     set_term(curses_);
     if (capabilityText("cup").empty()) {
         dropScreen();
-        problem = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+        problem = "the terminal type \"" + term + "\" cannot place the cursor";
         return false;
     }
     if (LINES < kNeedRows || COLS < kNeedColumns) {
-        int rows = LINES, columns = COLS;
+        const int rows = LINES, columns = COLS;
         dropScreen();
         problem = tooSmall(columns, rows);
         return false;
     }
-    buildResetSequence(LINES);
-    readCapabilities();
-    armLastResorts();
     return true;
 }
 

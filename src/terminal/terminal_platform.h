@@ -49,6 +49,7 @@ public:
     [[noreturn]] static void reraise(int sig);
 
 private:
+    bool startCurses(std::string& problem);
     void dropScreen();
     void readCapabilities();
     void serviceSignals();
