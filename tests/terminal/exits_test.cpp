@@ -73,7 +73,7 @@ TEST_P(Signals, EndPromptlyWithTheirStatusAndRestore) {
     ASSERT_GT(pid, 0);
     auto sent = tmuxtest::Clock::now();
     ASSERT_EQ(kill(pid, GetParam().signal), 0);
-    EXPECT_EQ(game.waitExit(3000ms), 128 + GetParam().signal);
+    EXPECT_EQ(game.waitExit(3000ms), tmuxtest::statusAfterSignal(GetParam().signal));
     EXPECT_LT(tmuxtest::Clock::now() - sent, 2000ms);
     expectRestored(game);
 }

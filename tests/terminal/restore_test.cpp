@@ -20,6 +20,7 @@
 #include <string>
 
 #include "terminal/terminal_platform.h"
+#include "terminal/tmux_session.h"
 
 namespace {
 
@@ -40,19 +41,6 @@ void PrintTo(const Case& c, std::ostream* out) {
         *out << "exits with " << c.status;
 }
 
-// Under AddressSanitizer a crash is reported by the sanitizer's own handler,
-// which the game's passes it on to, and the child exits with status 1.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 [[noreturn]] void child(Leave leave) {
     setenv("TERM", "tmux-256color", 1);
@@ -131,7 +119,9 @@ TEST_P(WaysOut, GiveTheTerminalBack) {
     close(master);
     close(slave);
 
-    if (c.leave == Leave::Crash && kSanitized) {
+    // Under AddressSanitizer the sanitizer's own handler, to which the
+    // game's passes a crash on, reports it and exits with status 1.
+    if (c.leave == Leave::Crash && tmuxtest::kSanitized) {
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 1);
     } else if (c.signal) {

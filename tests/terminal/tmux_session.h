@@ -31,6 +31,27 @@ namespace tmuxtest {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// Whether the program under test was built with AddressSanitizer, whose own
+// handlers take SIGSEGV, SIGBUS and SIGFPE (after the game has given the
+// terminal back), report, and exit with status 1.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// The status the wrapper script reports for a program ended by signal sig.
+inline int statusAfterSignal(int sig) {
+    if (kSanitized && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE)) return 1;
+    return 128 + sig;
+}
+
 struct RunResult {
     int status = -1;
     std::string out;
