@@ -272,6 +272,7 @@ TEST_F(NameEntry, NothingTypedReachesTheTerminalAsControl) {
     std::size_t before = game->written().size();
     game->type("\x1b[?25h\x1b]2;HACKED\x07\x1b[2J\x1b" "c");
     ASSERT_TRUE(game->waitForWrite(before));
+    ASSERT_TRUE(game->waitForQuiet());  // every part of the paste taken in or thrown away
     game->key("C-l");  // clears rows 1 to 24: what comes next is alone on the screen
     ASSERT_TRUE(game->waitFor([](const Screen& s) { return !s.contains("INSERIMENTO"); }));
     game->key("Z");

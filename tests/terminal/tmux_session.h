@@ -366,6 +366,24 @@ public:
         } while (Clock::now() < until);
         return false;
     }
+    // Waits until the program has written nothing for `quiet`: whatever it
+    // took in has been dealt with.
+    bool waitForQuiet(std::chrono::milliseconds quiet = 250ms, std::chrono::milliseconds timeout = 5000ms) const {
+        auto until = Clock::now() + timeout;
+        std::size_t size = written().size();
+        auto since = Clock::now();
+        while (Clock::now() < until) {
+            std::this_thread::sleep_for(15ms);
+            std::size_t now = written().size();
+            if (now != size) {
+                size = now;
+                since = Clock::now();
+            } else if (Clock::now() - since >= quiet) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Brings the stopped job back to the foreground (with Options::jobControl).
     void resume() const { std::ofstream(dir_ / "resume").close(); }
     // The program's terminal device, to change its modes or write to it behind the program's back.
