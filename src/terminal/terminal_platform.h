@@ -1,6 +1,7 @@
 // The real terminal, on ncursesw: the grid on the alternate screen in code
 // page 437 glyphs and the 16 PC colours, keys as PC key texts, the time of
-// day, the bell, and signals turned into a request to end.
+// day, the bell, and signals turned into a request to end, a stop or a
+// redraw.
 //
 // Invariants: one TerminalPlatform per process. Between open() and close()
 // the terminal belongs to the game, except while the game is stopped (job
@@ -73,5 +74,5 @@ private:
     TerminalScreen screen_;  // what the terminal shows, and how to change it
     short notePair_ = 0;     // curses' colours for the small-window notice
     Grid wanted_;            // the grid last presented
-    std::deque<std::string> keys_;
+    std::deque<std::string> keys_;  // waiting keys, oldest first, as many as the PC's buffer holds
 };

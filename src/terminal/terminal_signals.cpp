@@ -157,12 +157,16 @@ void install(int sig, void (*handler)(int)) {
     sigaction(sig, &action, nullptr);
 }
 
-// A signal asking to end that whoever started the game ignores stays ignored.
-void installAskToEnd(int sig) {
+// A signal that whoever started the game ignores stays ignored.
+bool ignoredFromTheStart(int sig) {
     struct sigaction previous {};
     sigaction(sig, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) return;
-    install(sig, onEndSignal);
+    return previous.sa_handler == SIG_IGN;
+}
+
+void installFlag(int sig, void (*handler)(int)) {
+    if (ignoredFromTheStart(sig)) return;
+    install(sig, handler);
     sigaddset(&gFlagSignals, sig);
 }
 
@@ -176,16 +180,10 @@ void installFault(int sig) {
 
 void handle(int sig, Handling handling) {
     switch (handling) {
-    case Handling::AskToEnd: installAskToEnd(sig); break;
+    case Handling::AskToEnd: installFlag(sig, onEndSignal); break;
     case Handling::Fault: installFault(sig); break;
-    case Handling::Stop:
-        install(sig, onStopSignal);
-        sigaddset(&gFlagSignals, sig);
-        break;
-    case Handling::Continue:
-        install(sig, onContinueSignal);
-        sigaddset(&gFlagSignals, sig);
-        break;
+    case Handling::Stop: installFlag(sig, onStopSignal); break;
+    case Handling::Continue: installFlag(sig, onContinueSignal); break;
     case Handling::Leave:
     case Handling::Uncatchable: break;
     }
