@@ -253,9 +253,14 @@ void TerminalPlatform::suspend() {
 
 void TerminalPlatform::resume() {
     if (!open_) return;
-    // In the background the terminal is the shell's: it is taken when the
-    // game comes to the foreground, which continues it again.
-    if (!inForeground()) return;
+    // Continued in the background (bg), the terminal is the shell's: the game
+    // stops again, as a program that reads the terminal would, until it is
+    // brought to the foreground, which continues it. Not stopped (no shell to
+    // come back to), it goes on without the terminal.
+    while (!inForeground()) {
+        stopProcess();
+        if (!takeContinued()) return;
+    }
     // Stopped by SIGSTOP, the terminal was left in the game's modes, and
     // whatever ran meanwhile may have changed them and the screen: given back
     // first, it is taken again the same way as after a stop of our own.
