@@ -1,11 +1,13 @@
 // The built program in a detached tmux session of its own: a private tmux
 // server per session (its own socket name), a wrapper script that records
 // the terminal modes before and after, the program's pid and exit status,
-// and stays alive afterwards so the restored terminal can be looked at.
+// and stays alive afterwards so the restored terminal can be looked at; on
+// request it records every byte written to the terminal from the start, and
+// runs the program as a job of a shell with job control (stop, then fg).
 // Screens are read with capture-pane and parsed into cells with their
 // foreground colour. Keys go in with send-keys, one at a time; callers wait
-// for the screen to show a key's effect before sending the next, since the
-// game throws away keys typed ahead.
+// for the screen (or the bytes written) to show a key's effect before
+// sending the next, since the game throws away keys typed ahead.
 #pragma once
 
 #include <fcntl.h>
