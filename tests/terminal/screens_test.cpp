@@ -254,6 +254,36 @@ TEST(Suspend, StopThenForegroundDrawsTheWholeGridAgain) {
     EXPECT_TRUE(game.modesRestored());
 }
 
+// Let go on in the background (bg), the game does not touch the terminal,
+// which is the shell's: it stops again until brought to the foreground.
+TEST(Suspend, InTheBackgroundStopsAgainUntilForeground) {
+    SKIP_WITHOUT_TMUX();
+    Options options;
+    options.jobControl = true;
+    options.recordFromStart = true;
+    Session game(options);
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.key("2");
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    ASSERT_EQ(kill(game.programPid(), SIGTSTP), 0);
+    ASSERT_TRUE(game.waitForText("STOPPED-MARK"));
+    game.resume("bg");
+    // Stopped again: the shell sees it, and the game wrote nothing meanwhile.
+    ASSERT_TRUE(game.waitFor([&](const Screen&) { return game.written().find("BACKGROUND-MARK") != std::string::npos; }));
+    ASSERT_TRUE(game.waitFor([&](const Screen&) {
+        const std::string written = game.written();
+        return written.find("STOPPED-MARK", written.find("BACKGROUND-MARK")) != std::string::npos;
+    })) << "not stopped again";
+    const std::string written = game.written();
+    EXPECT_EQ(written.substr(written.rfind("BACKGROUND-MARK")), "BACKGROUND-MARK\r\nSTOPPED-MARK\r\n");
+    EXPECT_FALSE(game.screen().contains("Quante donne"));
+    game.resume();
+    ASSERT_TRUE(game.waitFor(showsQuestionForWomen)) << game.screen().line(17);
+    expectWholeAfterTwoMen(game.screen());
+    game.key("3");
+    ASSERT_TRUE(game.waitForText("Donne: 3"));
+}
+
 // Stopped by SIGSTOP, which cannot be caught, while someone else changes the
 // terminal's modes and screen: SIGCONT alone makes the game take the terminal
 // again and draw the whole grid.

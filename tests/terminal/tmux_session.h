@@ -234,7 +234,7 @@ struct Options {
     // The program runs as a job of a shell with job control: once it stops,
     // the shell takes the terminal back, records its modes in "stopped",
     // prints STOPPED-MARK, and brings the job back to the foreground (fg)
-    // when resume() is called.
+    // or lets it go on in the background (bg) when resume() is called.
     bool jobControl = false;
 };
 
@@ -267,8 +267,14 @@ public:
                // 128 + SIGTSTP: the job stopped
                << "while [ -n " << quoted(options.jobControl ? "yes" : "") << " ] && [ $s -gt 128 ] && [ \"$(kill -l $s)\" = TSTP ]; do\n"
                << "  stty -g > stopped; printf 'STOPPED-MARK\\n'\n"
-               << "  while [ ! -e resume ]; do sleep 0.01; done; rm -f resume\n"
-               << "  fg > /dev/null; s=$?\n"
+               << "  while [ ! -e resume ]; do sleep 0.01; done; how=$(cat resume); rm -f resume\n"
+               // bg: running in the background, until it stops again
+               << "  if [ \"$how\" = bg ]; then\n"
+               << "    bg > /dev/null; printf 'BACKGROUND-MARK\\n'\n"
+               << "    jobs > jobs; while ! grep -q Stopped jobs; do sleep 0.01; jobs > jobs; done\n"
+               << "  else\n"
+               << "    fg > /dev/null; s=$?\n"
+               << "  fi\n"
                << "done\n"
                << "stty -g > after\n"
                << "printf 'AFTER-MARK\\n'\n"
@@ -386,8 +392,9 @@ public:
         }
         return false;
     }
-    // Brings the stopped job back to the foreground (with Options::jobControl).
-    void resume() const { std::ofstream(dir_ / "resume").close(); }
+    // Brings the stopped job back to the foreground (fg), or lets it run in
+    // the background (bg), with Options::jobControl.
+    void resume(const char* how = "fg") const { std::ofstream(dir_ / "resume") << how; }
     // The program's terminal device, to change its modes or write to it behind the program's back.
     std::string paneTty() const { return display("#{pane_tty}"); }
 
