@@ -33,7 +33,7 @@ struct Field {
     }
     std::string shown() const {
         std::string s;
-        for (int c : codes) s += c == 0 ? " " : kCp437Chart[c];
+        for (int c : codes) s += c == 0 ? " " : kCp437Chart[static_cast<std::size_t>(c)];
         return s;
     }
 };

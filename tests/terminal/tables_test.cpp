@@ -39,13 +39,14 @@ std::string one(int code) { return std::string(1, static_cast<char>(code)); }
 
 TEST(Cp437, EveryCodeShowsItsChartGlyph) {
     for (int code = 0; code < 256; ++code)
-        EXPECT_EQ(utf8(cp437Glyph(static_cast<std::uint8_t>(code))), kCp437Chart[code]) << "code " << code;
+        EXPECT_EQ(utf8(cp437Glyph(static_cast<std::uint8_t>(code))), kCp437Chart[static_cast<std::size_t>(code)])
+            << "code " << code;
 }
 
 TEST(Cp437, TypedCharactersGiveTheirCodes) {
     // Every glyph of the chart but the blanks types as its own code.
     for (int code = 1; code < 255; ++code)
-        EXPECT_EQ(cp437FromUnicode(decoded(kCp437Chart[code])), code) << kCp437Chart[code];
+        EXPECT_EQ(cp437FromUnicode(decoded(kCp437Chart[static_cast<std::size_t>(code)])), code) << "code " << code;
     EXPECT_EQ(cp437FromUnicode(U' '), 32);
     EXPECT_EQ(cp437FromUnicode(U'\u00A0'), 255);  // no-break space
     // Characters the PC set lacks.

@@ -149,7 +149,7 @@ struct Screen {
     int width = 0;
     std::vector<std::vector<ScreenCell>> rows;
 
-    const ScreenCell& at(int row, int column) const { return rows[row - 1][column - 1]; }
+    const ScreenCell& at(int row, int column) const { return rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]; }
     // Columns first..last of a row, as UTF-8.
     std::string text(int row, int first, int last) const {
         std::string out;
@@ -177,7 +177,7 @@ struct Screen {
 inline Screen parseCapture(const std::string& captured, int width, int height) {
     Screen screen;
     screen.width = width;
-    screen.rows.assign(height, std::vector<ScreenCell>(width));
+    screen.rows.assign(static_cast<std::size_t>(height), std::vector<ScreenCell>(static_cast<std::size_t>(width)));
     int row = 0, column = 0, fg = -1;
     bool bold = false;
     std::size_t i = 0;
@@ -216,7 +216,8 @@ inline Screen parseCapture(const std::string& captured, int width, int height) {
             continue;
         }
         char32_t ch = nextUtf8(captured, i);
-        if (column < width) screen.rows[row][column] = ScreenCell{ch, fg, bold};
+        if (column < width)
+            screen.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = ScreenCell{ch, fg, bold};
         ++column;
     }
     return screen;
