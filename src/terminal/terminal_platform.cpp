@@ -351,10 +351,10 @@ void TerminalPlatform::wait(Waiting what, int milliseconds) {
             sigprocmask(SIG_SETMASK, &before, nullptr);
             continue;
         }
-        // Standard input is watched only while the terminal is the game's.
-        struct pollfd in {STDIN_FILENO, POLLIN, 0};
-        const nfds_t watched = terminalTaken() ? 1 : 0;
-        int ready = ppoll(&in, watched, deadline >= 0 ? &timeout : nullptr, &before);
+        // Input is read only while the terminal is the game's; a hangup is
+        // seen always.
+        struct pollfd in {STDIN_FILENO, static_cast<short>(terminalTaken() ? POLLIN : 0), 0};
+        int ready = ppoll(&in, 1, deadline >= 0 ? &timeout : nullptr, &before);
         const int error = errno;
         sigprocmask(SIG_SETMASK, &before, nullptr);
         if (ready < 0 && error == EINTR) {
