@@ -104,6 +104,26 @@ TEST(WholeGame, OneManOneWomanToTheResultsAndEscape) {
     EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0");
 }
 
+// The keyboard holds at most 15 waiting keys, as the PC's did; the rest of a
+// burst is dropped. Each pause of the results show takes one waiting key, so
+// ESC typed behind 40 keys ends the game after about 14 pauses (the 15 kept,
+// less those taken before ESC came), not after 40.
+TEST(WholeGame, EscapeBehindABurstOfKeysWaitsForFifteenAtMost) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    playToResults(game, 1);
+    if (HasFatalFailure()) return;
+    game.type(std::string(40, 'x'));
+    std::this_thread::sleep_for(1500ms);  // a pause or two take their keys: ESC finds room
+    const auto sent = tmuxtest::Clock::now();
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(25000ms), 0);
+    const auto took = tmuxtest::Clock::now() - sent;
+    EXPECT_GT(took, 11s) << "fewer than about 13 keys were kept";
+    EXPECT_LT(took, 17500ms) << "more than 15 keys were kept";
+    EXPECT_TRUE(game.modesRestored());
+}
+
 // Processor time used so far by a process, in clock ticks.
 long cpuTicks(pid_t pid) {
     std::string stat = tmuxtest::readFile("/proc/" + std::to_string(pid) + "/stat");
