@@ -1,14 +1,43 @@
 // The beep's tone, made once when the audio device opens.
 #include "window/window_beep.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 constexpr int kToneHertz = 800;
 constexpr int kToneMilliseconds = 250;
 constexpr Sint16 kLoudness = 6000;  // about a fifth of full scale
 }  // namespace
 
+namespace {
+
+// Sound libraries report a missing device on standard error; a missing
+// device only means silence, so their messages are kept off it meanwhile.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace
+
 void WindowBeep::open() {
     if (device_ != 0) return;
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: silence
     SDL_AudioSpec want{};
     want.freq = 44100;
