@@ -9,7 +9,8 @@ The font lacks five of the characters; those are drawn here by hand.
 
     tools/make_font8x8.py            rewrite the table
     tools/make_font8x8.py --check    exit 1 when the table differs from what
-                                     the font and the chart give
+                                     the font and the chart give, 77 when
+                                     the font file is missing
 
 Python 3 standard library only.
 """
@@ -196,6 +197,9 @@ def main():
     parser.add_argument("--table", type=pathlib.Path, default=TABLE)
     args = parser.parse_args()
 
+    if args.check and not args.font.exists():
+        print(f"skipped: {args.font} is missing (Debian package console-setup-linux)")
+        return 77
     text = render(build(read_chart(args.chart), read_psf1(args.font)))
     if args.check:
         if args.table.read_text(encoding="utf-8") != text:
