@@ -60,8 +60,19 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
     int width = 0, height = 0;
     defaultWindowSize(usable.w, usable.h, width, height);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (fullscreen) {
+        // Desktop-sized from the start, so the picture is right even where
+        // no window manager acts on the request for full screen.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Rect desktop{0, 0, width, height};
+        SDL_GetDisplayBounds(0, &desktop);
+        x = desktop.x;
+        y = desktop.y;
+        width = desktop.w;
+        height = desktop.h;
+    }
+    window_ = SDL_CreateWindow(kTitle, x, y, width, height, flags);
     // SDL's own renderer: the picture is already scaled, so showing it is one
     // plain copy, the same on every machine, with no graphics driver to load.
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
