@@ -10,6 +10,7 @@
 #include "window/window_platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 #include "window/window_keys.h"
@@ -38,6 +39,32 @@ void prepareSdl() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// SDL's video on a desktop: X11 where DISPLAY names one, else Wayland where
+// WAYLAND_DISPLAY does; SDL's own choice only where SDL_VIDEODRIVER asks
+// for one. Never SDL's drivers that show nothing (offscreen, dummy).
+bool startVideo(std::string& problem) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (isSet("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        problem = std::string("no window display can be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    problem = "no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!isSet(variable)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, variable[0] == 'D' ? "x11" : "wayland");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        problem = std::string("no window display can be opened on ") + variable + " " + std::getenv(variable) + " (" +
+                  SDL_GetError() + ")";
+    }
+    return false;
+}
+
 }  // namespace
 
 WindowPlatform::~WindowPlatform() { close(); }
@@ -45,13 +72,13 @@ WindowPlatform::~WindowPlatform() { close(); }
 bool WindowPlatform::displayAvailable() {
     prepareSdl();
     // Left initialised: start() uses it, and close() ends SDL as a whole.
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::string problem;
+    return startVideo(problem);
 }
 
 bool WindowPlatform::start(bool fullscreen, std::string& problem) {
     prepareSdl();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        problem = std::string("no window display can be opened (") + SDL_GetError() + ")";
+    if (!startVideo(problem)) {
         SDL_Quit();
         return false;
     }
@@ -103,7 +130,7 @@ void WindowPlatform::open() {
 // a close request, an exception, the destructor.
 void WindowPlatform::close() {
     if (window_ == nullptr && renderer_ == nullptr && !SDL_WasInit(0)) return;
-    setSignalWake(nullptr);  // the watcher must not touch SDL from here on
+    setSignalWake(wakeTheGame);  // the watcher must not touch SDL from here on
     open_ = false;
     beep_.close();
     if (texture_) SDL_DestroyTexture(texture_);
