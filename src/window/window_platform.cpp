@@ -284,15 +284,16 @@ void WindowPlatform::handle(const SDL_Event& event) {
     case SDL_KEYDOWN: {
         const SDL_Keycode key = event.key.keysym.sym;
         const Uint16 modifiers = event.key.keysym.mod;
-        dropNextText_ = windowKeyTakesText(key, modifiers);
         queue(windowKeyText(key, modifiers));
+        // SDL queues a key press's text right behind it: drop that text when
+        // the press stood for the key (Alt with a letter types the letter too).
+        SDL_Event next;
+        if (windowKeyTakesText(key, modifiers) &&
+            SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT)
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         break;
     }
     case SDL_TEXTINPUT:
-        if (dropNextText_) {
-            dropNextText_ = false;
-            break;
-        }
         for (std::string& key : windowTextKeys(event.text.text)) queue(std::move(key));
         break;
     default: break;

@@ -67,7 +67,6 @@ private:
     bool open_ = false;
     bool closeRequested_ = false;
     bool mustShow_ = false;      // the window needs the picture shown again
-    bool dropNextText_ = false;  // the last key press stood for its text input
     PictureArea area_;           // where the picture goes, in output pixels
     std::vector<std::uint32_t> scaled_;  // the picture at area_'s size
     Picture picture_;

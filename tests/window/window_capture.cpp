@@ -100,18 +100,31 @@ Mismatch compareWithPicture(const Capture& c, const Picture& picture, const Area
     return m;
 }
 
-std::optional<Grid> readGrid(const Capture& c, const Area& a) {
-    if (c.width < a.x + a.width || c.height < a.y + a.height || a.width < kPictureWidth / 8) return std::nullopt;
+namespace {
+
+std::uint64_t glyphBits(int code) {
+    std::uint64_t bits = 0;
+    for (int r = 0; r < 8; ++r) bits = (bits << 8) | kFont8x8[static_cast<std::size_t>(code)][static_cast<std::size_t>(r)];
+    return bits;
+}
+
+const std::map<std::uint64_t, int>& glyphCodes() {
     static const std::map<std::uint64_t, int> glyphs = [] {
         std::map<std::uint64_t, int> m;
-        for (int code = 255; code >= 0; --code) {  // the lowest code wins a shared glyph
-            std::uint64_t bits = 0;
-            for (int r = 0; r < 8; ++r) bits = (bits << 8) | kFont8x8[static_cast<std::size_t>(code)][static_cast<std::size_t>(r)];
-            m[bits] = code;
-        }
+        for (int code = 255; code >= 0; --code) m[glyphBits(code)] = code;  // the lowest code wins a shared glyph
         m[0] = 32;  // a blank cell reads as a space
         return m;
     }();
+    return glyphs;
+}
+
+}  // namespace
+
+int codeReadBack(int code) { return glyphCodes().at(glyphBits(code)); }
+
+std::optional<Grid> readGrid(const Capture& c, const Area& a) {
+    if (c.width < a.x + a.width || c.height < a.y + a.height || a.width < kPictureWidth / 8) return std::nullopt;
+    const std::map<std::uint64_t, int>& glyphs = glyphCodes();
     Grid g;
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {

@@ -43,6 +43,9 @@ Mismatch compareWithPicture(const Capture& capture, const Picture& picture, cons
 // coloured by its lit pixels; nullopt when a cell matches no glyph or mixes
 // colours.
 std::optional<Grid> readGrid(const Capture& capture, const Area& area);
+// The code readGrid reads back for a cell showing `code`: the lowest code
+// drawn with the same glyph (32 for the blank ones).
+int codeReadBack(int code);
 // The codes of one row of a grid, as bytes (so plain ASCII text can be found).
 std::string rowText(const Grid& grid, int row);
 bool gridContains(const Grid& grid, const std::string& text);

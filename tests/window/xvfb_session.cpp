@@ -160,6 +160,10 @@ void Game::key(const std::string& name) const {
     run({"xdotool", "key", "--window", std::to_string(window_), name}, server_.display());
 }
 
+void Game::type(const std::string& text) const {
+    run({"xdotool", "type", "--window", std::to_string(window_), "--delay", "60", text}, server_.display());
+}
+
 void Game::resize(int width, int height) const {
     // At the screen's corner, as xwd reads only what lies on the screen.
     run({"xdotool", "windowmove", "--sync", std::to_string(window_), "0", "0"}, server_.display());

@@ -74,6 +74,8 @@ public:
 
     // One key by its X name ("1", "Return", "ctrl+a", "egrave").
     void key(const std::string& name) const;
+    // Characters typed as text (UTF-8), as an input method would give them.
+    void type(const std::string& text) const;
     void resize(int width, int height) const;
     // The window's close button, as a window manager reports it.
     bool requestClose() const;
