@@ -118,8 +118,9 @@ std::string windowKeyText(SDL_Keycode key, Uint16 modifiers) {
 }
 
 bool windowKeyTakesText(SDL_Keycode key, Uint16 modifiers) {
-    if (isModifierKey(key)) return false;
-    return (modifiers & (KMOD_CTRL | KMOD_ALT)) != 0 || !windowKeyText(key, modifiers).empty();
+    // Only these give text that SDL passes on: extended keys give none, and
+    // control keys and Ctrl with a letter give control codes, which SDL drops.
+    return !isModifierKey(key) && (modifiers & (KMOD_CTRL | KMOD_ALT)) != 0;
 }
 
 std::vector<std::string> windowTextKeys(const char* utf8) {

@@ -6,9 +6,8 @@
 // Invariants: the functions are pure. A character reaches the game only
 // through text input; a key press gives a text only for keys that type no
 // character (control keys, extended keys) or that Ctrl or Alt turn into
-// something else. A press that Ctrl or Alt modify, or that gave a text of
-// its own, takes its text input with it (windowKeyTakesText), so no key
-// counts twice.
+// something else. A press that Ctrl or Alt modify takes the text input SDL
+// queued right behind it (windowKeyTakesText), so no key counts twice.
 #pragma once
 
 #include <SDL.h>
@@ -41,8 +40,8 @@ extern const std::array<WindowControlKey, 5> kWindowControlKeys;
 // combination the PC keyboard could not produce.
 std::string windowKeyText(SDL_Keycode key, Uint16 modifiers);
 
-// True when the text input that SDL sends after this key press must be
-// dropped: the press itself stood for the key, or Ctrl or Alt were held.
+// True when the text input that SDL queues right behind this key press must
+// be dropped: Ctrl or Alt were held, so the press stood for the key.
 bool windowKeyTakesText(SDL_Keycode key, Uint16 modifiers);
 
 // The key texts of one text input event (UTF-8): each character's code

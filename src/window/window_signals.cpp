@@ -29,6 +29,9 @@ void addUnlessIgnored(sigset_t& set, int sig) {
     sigaddset(&set, sig);
 }
 
+// A child process (a helper a library starts) gets the signals back.
+void unblockInChild() { pthread_sigmask(SIG_UNBLOCK, &gTaken, nullptr); }
+
 void* watch(void*) {
     for (;;) {
         int sig = 0;
@@ -89,6 +92,7 @@ void takeEndSignals() {
     // it at once: the kernel delivers such a signal with its default action
     // even when it is blocked. Sent from outside, it ends the game cleanly.
     pthread_sigmask(SIG_BLOCK, &gTaken, nullptr);
+    pthread_atfork(nullptr, nullptr, unblockInChild);
     pthread_t watcher;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);

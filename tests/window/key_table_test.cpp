@@ -64,9 +64,9 @@ TEST(WindowKeyTable, EveryExtendedKeyGivesThePcCodesWithEachModifier) {
             // Num Lock and Shift: the key again.
             EXPECT_EQ(windowKeyText(k.key, KMOD_NUM | KMOD_LSHIFT), expected(c.plain));
         }
-        if (c.plain) {
-            EXPECT_TRUE(windowKeyTakesText(k.key, KMOD_NONE));
-        }
+        // No text comes with an extended key; with Alt held it might.
+        EXPECT_FALSE(windowKeyTakesText(k.key, KMOD_NONE));
+        EXPECT_TRUE(windowKeyTakesText(k.key, KMOD_LALT));
     }
     EXPECT_EQ(seen.size(), kGreyKeys.size() + kKeypadKeys.size());
 }
@@ -90,7 +90,7 @@ TEST(WindowKeyTable, EveryControlKeyGivesItsCode) {
         EXPECT_EQ(windowKeyText(k.key, KMOD_NONE), one(found->second.plain));
         EXPECT_EQ(windowKeyText(k.key, KMOD_LSHIFT), found->second.shift);
         EXPECT_EQ(windowKeyText(k.key, KMOD_LALT), found->second.alt);
-        EXPECT_TRUE(windowKeyTakesText(k.key, KMOD_NONE));
+        EXPECT_FALSE(windowKeyTakesText(k.key, KMOD_NONE));  // their control codes are no text
     }
     EXPECT_EQ(seen.size(), chart.size());
 }

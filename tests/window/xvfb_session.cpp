@@ -20,7 +20,12 @@ std::string readAll(int fd) {
     return out;
 }
 
+// Every signal delivered again, as a fresh process expects (the window
+// platform, used in this process by some tests, blocks the ending ones).
 void exec(const std::vector<std::string>& args) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
