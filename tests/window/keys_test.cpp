@@ -27,7 +27,16 @@ std::string fieldIn(const Grid& g) { return g.rowText(kFieldRow).substr(kFieldFi
 
 std::string readable(const std::string& codes) {
     std::string out;
-    for (unsigned char c : codes) out += (c >= 32 && c < 127) ? std::string(1, static_cast<char>(c)) : "<" + std::to_string(c) + ">";
+    for (char ch : codes) {
+        const int c = static_cast<unsigned char>(ch);
+        if (c >= 32 && c < 127) {
+            out += ch;
+        } else {
+            out += '<';
+            out += std::to_string(c);
+            out += '>';
+        }
+    }
     return out;
 }
 
