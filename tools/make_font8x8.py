@@ -5,7 +5,16 @@ The glyphs come from the 8 x 8 VGA console font of Debian's console-setup
 (Uni2-VGA8.psf.gz, a PSF1 font with a Unicode table; its console fonts are
 public domain). Each code's glyph is found through the project's own code
 page 437 chart, read from src/display/cp437.cpp, so the chart has one source.
-The font lacks five of the characters; those are drawn here by hand.
+
+Where the font cannot give the PC's glyph, the glyph is drawn here, in the
+font's style (two-pixel vertical strokes, the rightmost column and the
+bottom row mostly free):
+  - seven characters the font lacks (among them the right and left
+    pointers: its own triangles are drawn as arrows);
+  - characters the font gives another character's glyph: the up and down
+    pointers (it shows its arrows), twelve Greek letters and signs (its
+    Unicode table sends them to unrelated glyphs, such as pi to a triple
+    bar), and the double-line box drawing (it shows the single-line pieces).
 
     tools/make_font8x8.py            rewrite the table
     tools/make_font8x8.py --check    exit 1 when the table differs from what
@@ -30,13 +39,12 @@ TABLE = ROOT / "src/display/font8x8.cpp"
 # Codes shown as a plain blank whatever the chart says.
 BLANK = (0, 32, 255)
 
-# The chart's black and white pointers (U+25BA, U+25C4) are not in the font;
-# its solid triangles pointing the same ways are.
-STAND_INS = {16: 0x25B6, 17: 0x25C0}
-
-# Drawn by hand, because the font lacks them: two-pixel vertical strokes,
-# the rightmost column and the bottom row left free, as in the font.
-HAND_DRAWN = {
+# Not in the font at all.
+MISSING = {
+    16: (  # right pointer (the font's U+25B6 is its right arrow)
+        "#.......", "###.....", "#####...", "#######.", "#####...", "###.....", "#.......", "........"),
+    17: (  # left pointer (the font's U+25C0 is its left arrow)
+        "......#.", "....###.", "..#####.", "#######.", "..#####.", "....###.", "......#.", "........"),
     158: (  # peseta sign, a P with a small t beside it
         "####....",
         "##.##...",
@@ -88,6 +96,132 @@ HAND_DRAWN = {
         "........",
     ),
 }
+
+# In the font's Unicode table, but with the glyph of another character
+# (named after each): drawn here instead.
+REDRAWN = {
+    30: (  # up pointer (the font: its up arrow)
+        "........", "........", "...##...", "..####..", ".######.", "########", "........", "........"),
+    31: (  # down pointer (the font: its down arrow)
+        "........", "........", "########", ".######.", "..####..", "...##...", "........", "........"),
+    224: (  # alpha (the font: sharp s)
+        "........", "........", ".###.##.", "##.###..", "##..#...", "##.###..", ".###.##.", "........"),
+    226: (  # capital gamma (the font: a box piece)
+        "#######.", ".##...#.", ".##.....", ".##.....", ".##.....", ".##.....", "####....", "........"),
+    227: (  # pi (the font: a triple bar)
+        "........", "#######.", ".##.##..", ".##.##..", ".##.##..", ".##.##..", ".##.##..", "........"),
+    228: (  # capital sigma (the font: a box piece; its sigma is under delta)
+        "#######.", "##...##.", ".##.....", "..##....", ".##.....", "##...##.", "#######.", "........"),
+    229: (  # sigma (the font: less-than or equal)
+        "........", "........", ".######.", "##.##...", "##.##...", "##.##...", ".###....", "........"),
+    231: (  # tau (the font: the top of an integral)
+        "........", ".###.##.", "##.###..", "...##...", "...##...", "...##...", "...##...", "........"),
+    232: (  # capital phi (the font: a box piece)
+        "######..", "..##....", ".####...", "##..##..", "##..##..", ".####...", "..##....", "######.."),
+    233: (  # capital theta (the font: a box piece)
+        "..###...", ".##.##..", "##...##.", "#######.", "##...##.", ".##.##..", "..###...", "........"),
+    234: (  # capital omega (the font: a box piece)
+        "..###...", ".##.##..", "##...##.", "##...##.", ".##.##..", ".##.##..", "###.###.", "........"),
+    235: (  # delta (the font: capital sigma)
+        "...###..", "..##....", "...##...", ".#####..", "##..##..", "##..##..", ".####...", "........"),
+    237: (  # phi (the font: a division sign)
+        ".....##.", "....##..", ".######.", "##.##.##", "##.##.##", ".######.", ".##.....", "##......"),
+    238: (  # epsilon (the font: sigma)
+        "..###...", ".##.....", "##......", "#####...", "##......", ".##.....", "..###...", "........"),
+}
+
+# Box drawing pieces as the lines they join: up, down, left, right, each
+# 0 (none), 1 (single) or 2 (double). The single pieces come from the font
+# (and check box() below); the double and mixed ones are drawn by box().
+BOX_SINGLE = {
+    179: (1, 1, 0, 0), 180: (1, 1, 1, 0), 191: (0, 1, 1, 0), 192: (1, 0, 0, 1), 193: (1, 0, 1, 1),
+    194: (0, 1, 1, 1), 195: (1, 1, 0, 1), 196: (0, 0, 1, 1), 197: (1, 1, 1, 1), 217: (1, 0, 1, 0),
+    218: (0, 1, 0, 1),
+}
+BOX_DOUBLE = {
+    181: (1, 1, 2, 0), 182: (2, 2, 1, 0), 183: (0, 2, 1, 0), 184: (0, 1, 2, 0), 185: (2, 2, 2, 0),
+    186: (2, 2, 0, 0), 187: (0, 2, 2, 0), 188: (2, 0, 2, 0), 189: (2, 0, 1, 0), 190: (1, 0, 2, 0),
+    198: (1, 1, 0, 2), 199: (2, 2, 0, 1), 200: (2, 0, 0, 2), 201: (0, 2, 0, 2), 202: (2, 0, 2, 2),
+    203: (0, 2, 2, 2), 204: (2, 2, 0, 2), 205: (0, 0, 2, 2), 206: (2, 2, 2, 2), 207: (1, 0, 2, 2),
+    208: (2, 0, 1, 1), 209: (0, 1, 2, 2), 210: (0, 2, 1, 1), 211: (2, 0, 0, 1), 212: (1, 0, 0, 2),
+    213: (0, 1, 0, 2), 214: (0, 2, 0, 1), 215: (2, 2, 1, 1), 216: (1, 1, 2, 2),
+}
+
+# The font's lines: a single vertical line is columns 3-4, a double one
+# columns 2-3 and 5-6; a single horizontal line is row 4, a double one rows
+# 2 and 4.
+V_SINGLE, V_LEFT, V_RIGHT = (3, 4), (2, 3), (5, 6)
+H_SINGLE, H_TOP, H_BOTTOM = 4, 2, 4
+
+
+def box(up, down, left, right):
+    """The glyph of a box drawing piece; at a joint, each stroke runs on to
+    the line it meets, and where two double lines turn, the inner strokes
+    stop at each other and the outer ones go round them."""
+    pixels = set()
+
+    def column(cols, first, last):
+        pixels.update((x, y) for x in cols for y in range(first, last + 1))
+
+    def row(y, first, last):
+        pixels.update((x, y) for x in range(first, last + 1))
+
+    vertical, horizontal = max(up, down), max(left, right)
+    if vertical == 1:
+        strokes = [V_SINGLE]
+    elif vertical == 2:
+        strokes = [V_LEFT, V_RIGHT]
+    else:
+        strokes = []
+    lines = [H_SINGLE] if horizontal == 1 else [H_TOP, H_BOTTOM] if horizontal == 2 else []
+
+    for cols in strokes:
+        if not horizontal:
+            column(cols, 0, 7)
+            continue
+        if up and down and (vertical == 1 or horizontal == 1):
+            column(cols, 0, 7)  # a single stroke, or a double one under a single line, goes straight on
+            continue
+        if horizontal == 1:
+            meets_up, meets_down = H_SINGLE, H_SINGLE
+        elif vertical == 1:
+            both = left and right
+            meets_up = H_TOP if both else H_BOTTOM
+            meets_down = H_BOTTOM if both else H_TOP
+        else:
+            turns = left if cols == V_LEFT else right  # this stroke turns into a line beside it
+            meets_up = H_TOP if turns else H_BOTTOM
+            meets_down = H_BOTTOM if turns else H_TOP
+        if up:
+            column(cols, 0, meets_up)
+        if down:
+            column(cols, meets_down, 7)
+
+    for y in lines:
+        if not vertical:
+            row(y, 0, 7)
+            continue
+        if vertical == 1:
+            near_left, near_right = V_SINGLE[1], V_SINGLE[0]
+            if left:
+                row(y, 0, 7 if right else near_left)
+            if right:
+                row(y, 0 if left else near_right, 7)
+            continue
+        if horizontal == 1:
+            through = up and down and not (left and right)  # the double line goes on; stop at it
+            if left:
+                row(y, 0, 7 if right else V_LEFT[1] if through else V_RIGHT[1])
+            if right:
+                row(y, 0 if left else V_RIGHT[0] if through else V_LEFT[0], 7)
+            continue
+        turns = up if y == H_TOP else down  # this line turns into a stroke above or below it
+        if left:
+            row(y, 0, V_LEFT[1] if turns else V_RIGHT[1])
+        if right:
+            row(y, V_RIGHT[0] if turns else V_LEFT[0], 7)
+
+    return bytes(sum(0x80 >> x for x in range(8) if (x, y) in pixels) for y in range(8))
 
 
 def read_chart(path):
@@ -147,18 +281,24 @@ def shown(char):
 
 def build(chart, font):
     """The 256 glyphs and a note for each: where it came from."""
+    for code, arms in BOX_SINGLE.items():
+        if box(*arms) != font.get(chart[code]):
+            sys.exit(f"box() does not draw code {code} as the font does: fix box() first")
     table = []
     for code, char in enumerate(chart):
+        name = f"U+{char:04X} {shown(char)}"
         if code in BLANK:
             table.append((bytes(8), "blank"))
-        elif code in HAND_DRAWN:
-            table.append((bitmap(HAND_DRAWN[code]), f"U+{char:04X} {shown(char)} drawn by hand"))
-        elif code in STAND_INS:
-            table.append((font[STAND_INS[code]], f"U+{STAND_INS[code]:04X} {shown(STAND_INS[code])} for U+{char:04X}"))
+        elif code in MISSING:
+            table.append((bitmap(MISSING[code]), f"{name} drawn here: not in the font"))
+        elif code in REDRAWN:
+            table.append((bitmap(REDRAWN[code]), f"{name} drawn here: the font shows another character"))
+        elif code in BOX_DOUBLE:
+            table.append((box(*BOX_DOUBLE[code]), f"{name} drawn here: the font has single lines only"))
         elif char in font:
-            table.append((font[char], f"U+{char:04X} {shown(char)}"))
+            table.append((font[char], name))
         else:
-            sys.exit(f"code {code}: U+{char:04X} is not in the font and not drawn by hand")
+            sys.exit(f"code {code}: U+{char:04X} is not in the font and not drawn here")
     return table
 
 
@@ -168,10 +308,12 @@ HEADER = """\
 //
 // The glyphs are those of the 8 x 8 VGA console font of Debian's
 // console-setup (Uni2-VGA8.psf.gz; its console fonts are public domain),
-// each found through the code page 437 chart of cp437.cpp. Codes 16 and 17
-// use the font's solid triangles; codes 158, 169, 236, 239 and 240, which
-// the font lacks, were drawn by hand in the same style (marked below);
-// codes 0, 32 and 255 are blank.
+// each found through the code page 437 chart of cp437.cpp. Where the font
+// lacks the PC's glyph, the script draws it in the same style, and says so
+// below: codes 16, 17, 158, 169, 236, 239 and 240, which the font lacks;
+// the up and down pointers and twelve Greek letters and signs, for which
+// the font shows another character; and the double-line box drawing, which
+// the font shows with single lines. Codes 0, 32 and 255 are blank.
 //
 // Each glyph is 8 rows, top first; bit 7 of a row is its leftmost pixel.
 #include "display/picture.h"

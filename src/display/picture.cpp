@@ -41,28 +41,36 @@ void drawRow(const Grid& grid, int row, Picture& picture) {
     }
 }
 
-bool blank(const Cell& cell) {
-    if (cell.colour == 0) return true;
-    const auto& glyph = kFont8x8[cell.code];
-    return std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t bits) { return bits == 0; });
-}
+// Codes whose glyph has no pixels.
+const std::array<bool, 256> kEmptyGlyph = [] {
+    std::array<bool, 256> empty{};
+    for (std::size_t code = 0; code < 256; ++code)
+        empty[code] = std::all_of(kFont8x8[code].begin(), kFont8x8[code].end(), [](std::uint8_t bits) { return bits == 0; });
+    return empty;
+}();
+
+bool blank(const Cell& cell) { return cell.colour == 0 || kEmptyGlyph[cell.code]; }
 
 // Whether two cells give the same pixels.
 bool looksSame(const Cell& a, const Cell& b) {
+    if (a == b) return true;
     const bool blankA = blank(a), blankB = blank(b);
     if (blankA || blankB) return blankA == blankB;
     return a.colour == b.colour && kFont8x8[a.code] == kFont8x8[b.code];
 }
 
+// Cells are two bytes with no padding, so rows compare as memory.
+static_assert(sizeof(Cell) == 2);
+
+bool rowEqual(const Grid& a, const Grid& b, int row) {
+    return std::memcmp(&a.at(row, 1), &b.at(row, 1), kColumns * sizeof(Cell)) == 0;
+}
+
 bool rowLooksSame(const Grid& a, const Grid& b, int row) {
+    if (rowEqual(a, b, row)) return true;
     for (int column = 1; column <= kColumns; ++column)
         if (!looksSame(a.at(row, column), b.at(row, column))) return false;
     return true;
-}
-
-bool rowEqual(const Grid& a, const Grid& b, int row) {
-    const Cell* first = &a.at(row, 1);
-    return std::equal(first, first + kColumns, &b.at(row, 1));
 }
 
 // Rows 1 to 24 of the picture and of `shown` move up `by` rows; the rows
@@ -81,15 +89,14 @@ void renderPicture(const Grid& grid, Picture& picture) {
 }
 
 std::uint32_t updatePicture(Picture& picture, Grid& shown, const Grid& wanted, int scrolledRows) {
-    const Grid before = shown;
+    std::uint32_t changed = 0;
+    for (int row = 1; row <= kRows; ++row)
+        if (!rowLooksSame(shown, wanted, row)) changed |= std::uint32_t{1} << (row - 1);
+
     const int by = std::clamp(scrolledRows, 0, kWindowRows);
     if (by > 0) scrollWindow(picture, shown, by);
     for (int row = 1; row <= kRows; ++row)
         if (!rowEqual(shown, wanted, row)) drawRow(wanted, row, picture);
     shown = wanted;
-
-    std::uint32_t changed = 0;
-    for (int row = 1; row <= kRows; ++row)
-        if (!rowLooksSame(before, wanted, row)) changed |= std::uint32_t{1} << (row - 1);
     return changed;
 }

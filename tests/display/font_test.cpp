@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,7 +41,7 @@ std::map<char32_t, Glyph> readFont(std::string& problem) {
                 problem = "Unicode table cut short";
                 return {};
             }
-            const char32_t unit = data[pos] | data[pos + 1] << 8;
+            const auto unit = static_cast<char32_t>(data[pos] | data[pos + 1] << 8);
             pos += 2;
             if (unit == 0xFFFF) break;
             if (unit == 0xFFFE) sequences = true;
@@ -74,9 +73,17 @@ std::string picture(const Glyph& g) {
 }
 
 const std::set<int> kBlank = {0, 32, 255};
-const std::set<int> kDrawnByHand = {158, 169, 236, 239, 240};
-// The font has the chart's pointers only as its solid triangles.
-const std::map<int, char32_t> kStandIns = {{16, U'\u25B6'}, {17, U'\u25C0'}};
+// Characters the font lacks.
+const std::set<int> kMissing = {16, 17, 158, 169, 236, 239, 240};
+// Characters the font has, but drawn as other characters: the up and down
+// pointers as arrows, twelve Greek letters and signs as unrelated glyphs,
+// the double-line box drawing as single lines.
+const std::set<int> kRedrawn = {
+    30, 31,                                                       // pointers
+    224, 226, 227, 228, 229, 231, 232, 233, 234, 235, 237, 238,  // Greek
+    181, 182, 183, 184, 185, 186, 187, 188, 189, 190,            // box drawing
+    198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216,
+};
 
 }  // namespace
 
@@ -94,18 +101,22 @@ TEST(Font, EveryGlyphTheFontHasComesFromIt) {
             EXPECT_EQ(ours, Glyph{});
             continue;
         }
-        const char32_t ch = kStandIns.count(code) ? kStandIns.at(code) : cp437Glyph(static_cast<std::uint8_t>(code));
+        const char32_t ch = cp437Glyph(static_cast<std::uint8_t>(code));
         const auto found = font.find(ch);
-        if (kDrawnByHand.count(code)) {
+        if (kMissing.count(code)) {
             EXPECT_EQ(found, font.end()) << "the font has this one now: take it from the font";
             EXPECT_NE(ours, Glyph{}) << "a hand-drawn glyph is missing";
             continue;
         }
         ASSERT_NE(found, font.end()) << "U+" << std::hex << static_cast<int>(ch) << " not in the font";
+        if (kRedrawn.count(code)) {
+            EXPECT_NE(picture(ours), picture(found->second)) << "the font draws this one right now: take it from the font";
+            continue;
+        }
         EXPECT_EQ(picture(ours), picture(found->second));
         ++fromFont;
     }
-    EXPECT_EQ(fromFont, 256 - 3 - 5);
+    EXPECT_EQ(fromFont, 256 - 3 - 7 - 43);
 }
 
 TEST(Font, GlyphsWrittenOutByHand) {
@@ -120,7 +131,13 @@ TEST(Font, GlyphsWrittenOutByHand) {
         {178, "dark shade", {".###.###", "##.###.#", ".###.###", "##.###.#", ".###.###", "##.###.#", ".###.###", "##.###.#"}},
         {130, "e acute", {"....##..", "...##...", ".#####..", "##...##.", "#######.", "##......", ".#####..", "........"}},
         {65, "capital A", {"..###...", ".##.##..", "##...##.", "#######.", "##...##.", "##...##.", "##...##.", "........"}},
-        {16, "right pointer", {"........", "...##...", "....##..", "#######.", "....##..", "...##...", "........", "........"}},
+        {16, "right pointer, drawn by hand", {"#.......", "###.....", "#####...", "#######.", "#####...", "###.....", "#.......", "........"}},
+        {224, "alpha, drawn by hand", {"........", "........", ".###.##.", "##.###..", "##..#...", "##.###..", ".###.##.", "........"}},
+        {201, "double down and right", {"........", "........", "..######", "..##....", "..##.###", "..##.##.", "..##.##.", "..##.##."}},
+        {206, "double cross", {"..##.##.", "..##.##.", "####.###", "........", "####.###", "..##.##.", "..##.##.", "..##.##."}},
+        {215, "double vertical, single horizontal cross", {"..##.##.", "..##.##.", "..##.##.", "..##.##.", "########", "..##.##.", "..##.##.", "..##.##."}},
+        {182, "double vertical, single left", {"..##.##.", "..##.##.", "..##.##.", "..##.##.", "####.##.", "..##.##.", "..##.##.", "..##.##."}},
+        {212, "single up, double right", {"...##...", "...##...", "...#####", "...##...", "...#####", "........", "........", "........"}},
         {236, "infinity, drawn by hand", {"........", "........", ".##.##..", "##.#.##.", "##.#.##.", ".##.##..", "........", "........"}},
         {32, "space", {"........", "........", "........", "........", "........", "........", "........", "........"}},
     };

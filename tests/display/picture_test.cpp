@@ -1,6 +1,8 @@
 // The renderer: cells drawn by hand-worked rules, whole screens against
-// reference pictures looked at by eye, and updates, which must always equal
-// a whole render and report exactly the grid rows whose pixels changed.
+// reference pictures, and updates, which must always equal a whole render
+// and report exactly the grid rows whose pixels changed. The reference
+// pictures (reference/*.png) were drawn by render_reference.py, a separate
+// renderer, from the grids these tests build, and looked at by eye.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,7 +44,7 @@ void writeText(const std::string& path, const std::string& text) { std::ofstream
 
 // Compares the picture of grid, pixel for pixel, with a reference PNG in
 // tests/display/reference. On a difference it leaves the picture and the
-// grid text beside the test program, to look at or to make a new reference.
+// grid text in the build folder, to look at or to make a new reference.
 void expectReference(const Grid& grid, const std::string& name) {
     if (!pythonAvailable()) GTEST_SKIP() << "python3 is needed to read the reference pictures";
     const auto picture = rendered(grid);
@@ -59,9 +61,10 @@ void expectReference(const Grid& grid, const std::string& name) {
         wrong = 1;
     }
     if (wrong) {
-        writeFile(name + "_actual.png", encodePicturePng(*picture));
-        writeText(name + "_actual.grid", gridToText(grid));
-        ADD_FAILURE() << wrong << " pixels differ; the picture is in " << name << "_actual.png";
+        const std::string actual = AMORI_TEST_OUTPUT "/" + name + "_actual";
+        writeFile(actual + ".png", encodePicturePng(*picture));
+        writeText(actual + ".grid", gridToText(grid));
+        ADD_FAILURE() << wrong << " pixels differ; the picture is in " << actual << ".png";
     }
 }
 

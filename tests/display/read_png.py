@@ -52,8 +52,10 @@ def main(path):
     out, previous = bytearray(), bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
+        if kind > 4:
+            fail(f"row {y} has filter type {kind}")
         row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
+        for i in range(stride if kind else 0):
             a = row[i - step] if i >= step else 0
             b = previous[i]
             c = previous[i - step] if i >= step else 0
