@@ -65,11 +65,38 @@ void presentWholeScreen(benchmark::State& state, bool fullscreen) {
     window.close();
 }
 
+// From nothing to the title screen shown: SDL's video and audio started,
+// the window made and shown, the first picture presented (the program's own
+// start adds loading it and its libraries).
+void BM_StartUpToFirstPicture(benchmark::State& state) {
+    xvfbtest::Server server(1920, 1080);
+    if (!server.ok()) {
+        state.SkipWithError("no X server");
+        return;
+    }
+    setenv("DISPLAY", server.display().c_str(), 1);
+    const Grid title = titleScreen();
+    for (auto _ : state) {
+        WindowPlatform window;
+        std::string problem;
+        if (!window.start(false, problem)) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
+        window.open();
+        window.present(title, 0);
+        state.PauseTiming();
+        window.close();
+        state.ResumeTiming();
+    }
+}
+
 void BM_WindowOneRow(benchmark::State& s) { presentOneRow(s, false); }
 void BM_WindowWholeScreen(benchmark::State& s) { presentWholeScreen(s, false); }
 void BM_FullScreenOneRow(benchmark::State& s) { presentOneRow(s, true); }
 void BM_FullScreenWholeScreen(benchmark::State& s) { presentWholeScreen(s, true); }
 
+BENCHMARK(BM_StartUpToFirstPicture)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WindowOneRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WindowWholeScreen)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FullScreenOneRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -36,7 +36,7 @@ private:
 }  // namespace
 
 void WindowBeep::open() {
-    if (device_ != 0) return;
+    tried_ = true;
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: silence
     SDL_AudioSpec want{};
@@ -59,6 +59,7 @@ void WindowBeep::open() {
 }
 
 void WindowBeep::close() {
+    tried_ = true;  // no device once closed
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
@@ -66,6 +67,7 @@ void WindowBeep::close() {
 }
 
 void WindowBeep::beep() {
+    if (!tried_) open();
     if (device_ == 0) return;
     if (SDL_GetQueuedAudioSize(device_) > 0) return;  // the last beep still sounds
     SDL_QueueAudio(device_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(Sint16)));

@@ -109,7 +109,7 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
-    beep_.open();
+    beep_ = WindowBeep{};
     setSignalWake(wakeTheGame);
     return true;
 }

@@ -30,7 +30,8 @@ public:
     WindowPlatform& operator=(const WindowPlatform&) = delete;
     ~WindowPlatform() override;
 
-    // Opens the window (hidden until open()), its renderer and the audio.
+    // Opens the window (hidden until open()) and its renderer; the audio
+    // waits for the first beep.
     // On failure returns false with a one-line reason, nothing left open.
     bool start(bool fullscreen, std::string& problem);
 
