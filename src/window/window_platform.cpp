@@ -130,7 +130,7 @@ void WindowPlatform::open() {
 // a close request, an exception, the destructor.
 void WindowPlatform::close() {
     if (window_ == nullptr && renderer_ == nullptr && !SDL_WasInit(0)) return;
-    setSignalWake(wakeTheGame);  // the watcher must not touch SDL from here on
+    setSignalWake(nullptr);  // the watcher must not touch SDL from here on
     open_ = false;
     beep_.close();
     if (texture_) SDL_DestroyTexture(texture_);
