@@ -180,7 +180,8 @@ void WindowPlatform::upload(std::uint32_t rows) {
         if (last > first) {
             scaleLines(picture_, area_.width, area_.height, first, last, scaled_.data());
             SDL_Rect band{0, first, area_.width, last - first};
-            SDL_UpdateTexture(texture_, &band, scaled_.data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(area_.width),
+            const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(area_.width);
+            SDL_UpdateTexture(texture_, &band, scaled_.data() + offset,
                               area_.width * static_cast<int>(sizeof(std::uint32_t)));
         }
         row = end;
