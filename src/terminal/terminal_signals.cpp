@@ -17,76 +17,29 @@
 #include <exception>
 #include <string>
 
+#include "display/signal_defaults.h"
 #include "terminal/terminal_terminfo.h"
 
 namespace {
-
-// What a signal does to a process that has not caught it.
-enum class Default { End, EndWithCore, Ignore, Stop, Continue };
 
 // How the game treats a signal, from its default action: every signal that
 // would end the process is caught; faults (raised by the program's own
 // instructions, or by abort()) restore at once, the others ask the game to
 // end at its next wait. SIGTSTP and SIGCONT have handlers of their own; the
-// rest is left as it is.
+// rest is left as it is: SIGTTIN and SIGTTOU stop a background process that
+// reads or sets the terminal, which is the shell's then, nothing to give
+// back; SIGWINCH becomes curses' resize. SIGKILL cannot be caught, so the
+// terminal stays as it is; after SIGSTOP, the SIGCONT redraws.
 enum class Handling { AskToEnd, Fault, Stop, Continue, Leave, Uncatchable };
 
-struct SignalRule {
-    int signal;
-    Default action;
-    bool fault;        // raised synchronously by a faulting instruction or by abort()
-    bool catchable;
-};
-
-// Every standard signal, with its default action (signal(7)).
-constexpr SignalRule kSignalRules[] = {
-    {SIGHUP, Default::End, false, true},
-    {SIGINT, Default::End, false, true},
-    {SIGQUIT, Default::EndWithCore, false, true},
-    {SIGILL, Default::EndWithCore, true, true},
-    {SIGTRAP, Default::EndWithCore, true, true},
-    {SIGABRT, Default::EndWithCore, true, true},
-    {SIGBUS, Default::EndWithCore, true, true},
-    {SIGFPE, Default::EndWithCore, true, true},
-    {SIGKILL, Default::End, false, false},  // cannot be caught: the terminal stays as it is
-    {SIGUSR1, Default::End, false, true},
-    {SIGSEGV, Default::EndWithCore, true, true},
-    {SIGUSR2, Default::End, false, true},
-    {SIGPIPE, Default::End, false, true},
-    {SIGALRM, Default::End, false, true},
-    {SIGTERM, Default::End, false, true},
-#ifdef SIGSTKFLT
-    {SIGSTKFLT, Default::End, false, true},
-#endif
-    {SIGCHLD, Default::Ignore, false, true},
-    {SIGCONT, Default::Continue, false, true},
-    {SIGSTOP, Default::Stop, false, false},  // cannot be caught: the SIGCONT after it redraws
-    {SIGTSTP, Default::Stop, false, true},
-    // Stops of a background process that reads or sets the terminal: the
-    // terminal is the shell's then, nothing to give back.
-    {SIGTTIN, Default::Stop, false, true},
-    {SIGTTOU, Default::Stop, false, true},
-    {SIGURG, Default::Ignore, false, true},
-    {SIGXCPU, Default::EndWithCore, false, true},
-    {SIGXFSZ, Default::EndWithCore, false, true},
-    {SIGVTALRM, Default::End, false, true},
-    {SIGPROF, Default::End, false, true},
-    {SIGWINCH, Default::Ignore, false, true},  // curses turns it into a resize
-    {SIGIO, Default::End, false, true},
-#ifdef SIGPWR
-    {SIGPWR, Default::End, false, true},
-#endif
-    {SIGSYS, Default::EndWithCore, true, true},
-};
-
-Handling handlingOf(const SignalRule& rule) {
-    if (!rule.catchable) return Handling::Uncatchable;
+Handling handlingOf(const SignalAction& rule) {
+    if (!catchable(rule.signal)) return Handling::Uncatchable;
     switch (rule.action) {
-    case Default::End:
-    case Default::EndWithCore: return rule.fault ? Handling::Fault : Handling::AskToEnd;
-    case Default::Stop: return rule.signal == SIGTSTP ? Handling::Stop : Handling::Leave;
-    case Default::Continue: return Handling::Continue;
-    case Default::Ignore: return Handling::Leave;
+    case SignalDefault::Terminate:
+    case SignalDefault::CoreDump: return faultSignal(rule.signal) ? Handling::Fault : Handling::AskToEnd;
+    case SignalDefault::Stop: return rule.signal == SIGTSTP ? Handling::Stop : Handling::Leave;
+    case SignalDefault::Continue: return Handling::Continue;
+    case SignalDefault::Ignore: return Handling::Leave;
     }
     return Handling::Leave;
 }
@@ -206,7 +159,7 @@ void putModesBack() { putModesBackNow(TCSADRAIN); }
 
 void installSignalHandlers() {
     sigemptyset(&gFlagSignals);
-    for (const SignalRule& rule : kSignalRules) handle(rule.signal, handlingOf(rule));
+    for (const SignalAction& rule : kStandardSignals) handle(rule.signal, handlingOf(rule));
     // The real-time signals all end the process by default.
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, Handling::AskToEnd);
     // Curses' own resize signal wakes a sleeping wait the same way.

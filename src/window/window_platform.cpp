@@ -212,7 +212,7 @@ void WindowPlatform::present(const Grid& grid, int scrolledRows) {
 }
 
 bool WindowPlatform::mustReturn(Waiting what) const {
-    if (pendingEndSignal() != 0 || closeRequested_) return true;
+    if (windowEndSignal() != 0 || closeRequested_) return true;
     return what == Waiting::ForKey && !keys_.empty();
 }
 
@@ -318,7 +318,7 @@ void WindowPlatform::beep() {
     if (open_) beep_.beep();
 }
 
-int WindowPlatform::pendingSignal() { return pendingEndSignal(); }
+int WindowPlatform::pendingSignal() { return windowEndSignal(); }
 
 bool WindowPlatform::endRequested() { return closeRequested_; }
 

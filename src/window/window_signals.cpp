@@ -17,12 +17,8 @@ void (*gWake)() = nullptr;
 sigset_t gTaken;
 bool gStarted = false;
 
-bool endsProcess(SignalDefault action) {
-    return action == SignalDefault::Terminate || action == SignalDefault::CoreDump;
-}
-
 void addUnlessIgnored(sigset_t& set, int sig) {
-    if (sig == SIGKILL || sig == SIGSTOP) return;
+    if (!catchable(sig)) return;
     struct sigaction previous {};
     if (sigaction(sig, nullptr, &previous) != 0) return;
     if (previous.sa_handler == SIG_IGN) return;  // ignored by whoever started us: keep it so
@@ -46,39 +42,6 @@ void* watch(void*) {
 
 }  // namespace
 
-const std::array<SignalAction, 31> kStandardSignals = {{
-    {SIGHUP, "SIGHUP", SignalDefault::Terminate},
-    {SIGINT, "SIGINT", SignalDefault::Terminate},
-    {SIGQUIT, "SIGQUIT", SignalDefault::CoreDump},
-    {SIGILL, "SIGILL", SignalDefault::CoreDump},
-    {SIGTRAP, "SIGTRAP", SignalDefault::CoreDump},
-    {SIGABRT, "SIGABRT", SignalDefault::CoreDump},
-    {SIGBUS, "SIGBUS", SignalDefault::CoreDump},
-    {SIGFPE, "SIGFPE", SignalDefault::CoreDump},
-    {SIGKILL, "SIGKILL", SignalDefault::Terminate},
-    {SIGUSR1, "SIGUSR1", SignalDefault::Terminate},
-    {SIGSEGV, "SIGSEGV", SignalDefault::CoreDump},
-    {SIGUSR2, "SIGUSR2", SignalDefault::Terminate},
-    {SIGPIPE, "SIGPIPE", SignalDefault::Terminate},
-    {SIGALRM, "SIGALRM", SignalDefault::Terminate},
-    {SIGTERM, "SIGTERM", SignalDefault::Terminate},
-    {SIGSTKFLT, "SIGSTKFLT", SignalDefault::Terminate},
-    {SIGCHLD, "SIGCHLD", SignalDefault::Ignore},
-    {SIGCONT, "SIGCONT", SignalDefault::Continue},
-    {SIGSTOP, "SIGSTOP", SignalDefault::Stop},
-    {SIGTSTP, "SIGTSTP", SignalDefault::Stop},
-    {SIGTTIN, "SIGTTIN", SignalDefault::Stop},
-    {SIGTTOU, "SIGTTOU", SignalDefault::Stop},
-    {SIGURG, "SIGURG", SignalDefault::Ignore},
-    {SIGXCPU, "SIGXCPU", SignalDefault::CoreDump},
-    {SIGXFSZ, "SIGXFSZ", SignalDefault::CoreDump},
-    {SIGVTALRM, "SIGVTALRM", SignalDefault::Terminate},
-    {SIGPROF, "SIGPROF", SignalDefault::Terminate},
-    {SIGWINCH, "SIGWINCH", SignalDefault::Ignore},
-    {SIGIO, "SIGIO", SignalDefault::Terminate},
-    {SIGPWR, "SIGPWR", SignalDefault::Terminate},
-    {SIGSYS, "SIGSYS", SignalDefault::CoreDump},
-}};
 
 void takeEndSignals() {
     if (gStarted) return;
@@ -102,7 +65,7 @@ void takeEndSignals() {
     pthread_attr_destroy(&attributes);
 }
 
-int pendingEndSignal() { return gPending.load(); }
+int windowEndSignal() { return gPending.load(); }
 
 void setSignalWake(void (*wake)()) {
     std::lock_guard<std::mutex> lock(gWakeLock);

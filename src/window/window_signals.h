@@ -10,20 +10,7 @@
 // watcher thread, never after it was cleared.
 #pragma once
 
-#include <array>
-
-// A signal's action when nobody catches it.
-enum class SignalDefault { Terminate, CoreDump, Ignore, Stop, Continue };
-
-struct SignalAction {
-    int signal;
-    const char* name;
-    SignalDefault action;
-};
-
-// The standard signals of this system with their default actions; the
-// real-time ones (SIGRTMIN to SIGRTMAX) all terminate.
-extern const std::array<SignalAction, 31> kStandardSignals;
+#include "display/signal_defaults.h"
 
 // Blocks every signal whose default action ends the process (except SIGKILL
 // and SIGSTOP, which cannot be caught, and those the parent left ignored)
@@ -31,7 +18,7 @@ extern const std::array<SignalAction, 31> kStandardSignals;
 void takeEndSignals();
 
 // The first signal that asked the program to end, or 0.
-int pendingEndSignal();
+int windowEndSignal();
 
 // What the watcher calls after recording a signal, to wake the game's
 // wait; nullptr for nothing. Setting it waits for a running call to finish.
