@@ -2,7 +2,7 @@
 // its platform.
 #include "console/console.h"
 
-#include <bit>
+#include <cstring>
 
 void openDisplay(Console& con) {
     con.platform->open();
@@ -46,7 +46,9 @@ void waitOnPlatform(Console& con, Waiting what, int milliseconds) {
 }
 
 void seedRandom(Console& con, double x) {
-    auto bits = std::bit_cast<std::uint64_t>(x);
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof x);
+    std::memcpy(&bits, &x, sizeof bits);  // the double's bit pattern
     auto s = static_cast<std::uint32_t>(((bits >> 32) ^ (bits >> 48)) & 0xFFFFu);
     con.randomState = (con.randomState & 0xFFu) | (s << 8);
 }
