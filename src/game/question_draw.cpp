@@ -12,7 +12,7 @@
 //    affine (x -> a*x + c mod 2^24), so k steps are again one multiply-add:
 //    the start of attempt t is known without the numbers before it. The
 //    search jumps from attempt start to attempt start and reads only the
-//    question numbers.
+//    question numbers, in blocks of attempts searched side by side.
 // 2. Work out the exchanges of every attempt up to the accepted one, in
 //    stretches of consecutive attempts run side by side, each from its own
 //    jumped-to start. Which positions an exchange swaps depends only on the
@@ -28,7 +28,9 @@
 #include "game/question_draw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -46,14 +48,14 @@ namespace {
 // 24 bits are the generator's state).
 struct Jump {
     std::uint32_t mul = 1, add = 0;
-    std::uint32_t operator()(std::uint32_t x) const { return mul * x + add; }
+    constexpr std::uint32_t operator()(std::uint32_t x) const { return mul * x + add; }
 };
 
 // First `first`, then `then`.
-Jump followedBy(Jump first, Jump then) { return {then.mul * first.mul, then.mul * first.add + then.add}; }
+constexpr Jump followedBy(Jump first, Jump then) { return {then.mul * first.mul, then.mul * first.add + then.add}; }
 
 // count steps, by squaring: O(log count).
-Jump stepsOf(long count) {
+constexpr Jump stepsOf(long count) {
     Jump result, power{kRandomMultiplier, kRandomIncrement};
     for (; count > 0; count >>= 1) {
         if (count & 1) result = followedBy(result, power);
@@ -66,7 +68,7 @@ Jump stepsOf(long count) {
 // same steps on a scaled state keep the multiplier and scale the increment.
 std::uint32_t scaled(std::uint32_t state) { return state << 8; }
 std::uint32_t unscaled(std::uint32_t y) { return y >> 8; }
-Jump scaledSteps(long count) {
+constexpr Jump scaledSteps(long count) {
     const Jump j = stepsOf(count);
     return {j.mul, j.add << 8};
 }
@@ -83,7 +85,6 @@ struct Attempts {
     Jump whole;                       // from one attempt's start to the next
     Jump toExchanges;                 // from an attempt's start past its question numbers
     std::vector<Jump> questionSteps;  // slot k: from the start to the number of question k
-    Jump pairSteps[4];                // from a pair's start to each of its four numbers
 };
 
 Attempts attemptsFor(const GameSettings& settings, int bankSize) {
@@ -97,29 +98,77 @@ Attempts attemptsFor(const GameSettings& settings, int bankSize) {
     a.whole = scaledSteps(a.numbersEach);
     a.toExchanges = scaledSteps(a.questions);
     for (int k = 1; k <= a.questions; ++k) a.questionSteps.push_back(scaledSteps(k));
-    for (int k = 0; k < 4; ++k) a.pairSteps[k] = scaledSteps(k + 1);
     return a;
 }
 
-// Step 1: the number of attempts before the accepted one, from the scaled
-// start y.
-long attemptsBeforeAccepted(const Attempts& a, std::uint32_t y) {
-    std::vector<std::uint64_t> seen(static_cast<std::size_t>(a.bankSize / 64 + 1));
-    for (long before = 0;; ++before, y = a.whole(y)) {
-        std::fill(seen.begin(), seen.end(), 0);
-        bool distinct = true;
-        for (const Jump& q : a.questionSteps) {
-            const int question = times(q(y), a.bankSize);
-            std::uint64_t& word = seen[static_cast<std::size_t>(question >> 6)];
-            const std::uint64_t bit = std::uint64_t{1} << (question & 63);
-            if (word & bit) {
-                distinct = false;
-                break;
-            }
-            word |= bit;
+// Runs job(0) .. job(count - 1) side by side, job(0) on the calling thread;
+// returns once all are done.
+template <typename Job>
+void sideBySide(long count, const Job& job) {
+#if AMORI_DRAW_THREADS
+    std::vector<std::jthread> helpers;
+    for (long k = 1; k < count; ++k) {
+        try {
+            helpers.emplace_back(job, k);
+        } catch (const std::system_error&) {
+            job(k);  // no thread to be had: that one here
         }
-        if (distinct) return before;
     }
+    job(0);
+    // the helpers are joined as they go out of scope
+#else
+    for (long k = 0; k < count; ++k) job(k);
+#endif
+}
+
+// Whether the attempt from the scaled start y draws different questions only.
+bool acceptedFrom(const Attempts& a, std::uint32_t y, std::vector<std::uint64_t>& seen) {
+    std::fill(seen.begin(), seen.end(), 0);
+    for (const Jump& q : a.questionSteps) {
+        const int question = times(q(y), a.bankSize);
+        std::uint64_t& word = seen[static_cast<std::size_t>(question >> 6)];
+        const std::uint64_t bit = std::uint64_t{1} << (question & 63);
+        if (word & bit) return false;
+        word |= bit;
+    }
+    return true;
+}
+
+// The first accepted attempt among `count` attempts from attempt `first`,
+// whose scaled start is y; -1 when none is.
+long firstAcceptedAmong(const Attempts& a, std::uint32_t y, long first, long count) {
+    std::vector<std::uint64_t> seen(static_cast<std::size_t>(a.bankSize / 64 + 1));
+    for (long t = first; t - first < count; ++t, y = a.whole(y))
+        if (acceptedFrom(a, y, seen)) return t;
+    return -1;
+}
+
+// Step 1: the number of attempts before the accepted one, from the scaled
+// start y. The first block of attempts is searched here; most draws end in
+// it. After it the workers take block after block in order and stop at the
+// first block that starts past the earliest accepted attempt found so far:
+// every block before that one is searched whole, so the earliest found is the
+// first.
+long attemptsBeforeAccepted(const Attempts& a, std::uint32_t y, DrawWorkers workers) {
+    const long block = std::max(1L, workers.minNumbersEach / 64);
+    const long inFirst = firstAcceptedAmong(a, y, 0, block);
+    if (inFirst >= 0) return inFirst;
+    std::atomic<long> nextBlock{1};
+    std::atomic<long> found{std::numeric_limits<long>::max()};
+    sideBySide(std::max(workers.threads, 1), [&](long) {
+        for (;;) {
+            const long first = nextBlock.fetch_add(1) * block;
+            if (first > found.load()) return;
+            const long hit = firstAcceptedAmong(a, scaledSteps(first * a.numbersEach)(y), first, block);
+            if (hit >= 0) {
+                long earliest = found.load();
+                while (hit < earliest && !found.compare_exchange_weak(earliest, hit)) {
+                }
+                return;
+            }
+        }
+    });
+    return found.load();
 }
 
 // Positions after some exchanges, the men's first, then the women's: slot i
@@ -134,6 +183,9 @@ Orders identity(const Attempts& a) {
     return o;
 }
 
+// From a pair's start to each of its four numbers, known when compiling.
+constexpr Jump kPairSteps[4] = {scaledSteps(1), scaledSteps(2), scaledSteps(3), scaledSteps(4)};
+
 // Step 2, one stretch: the exchanges of `count` attempts from the scaled
 // start y. The four numbers of a pair are each one multiply-add from the
 // pair's start, so the chain of the generator advances one multiply-add per
@@ -143,8 +195,8 @@ Orders stretchOrders(const Attempts& a, std::uint32_t y, long count) {
     // Locals, so that no exchange can be taken to change them.
     const int menCount = a.men, womenCount = a.women;
     const long pairs = a.pairs;
-    const Jump skip = a.toExchanges, s1 = a.pairSteps[0], s2 = a.pairSteps[1], s3 = a.pairSteps[2],
-               s4 = a.pairSteps[3];
+    const Jump skip = a.toExchanges;
+    constexpr Jump s1 = kPairSteps[0], s2 = kPairSteps[1], s3 = kPairSteps[2], s4 = kPairSteps[3];
     int* const men = o.data();
     int* const women = men + menCount;
     for (long t = 0; t < count; ++t) {
@@ -175,25 +227,10 @@ Orders allOrders(const Attempts& a, std::uint32_t y, long count, DrawWorkers wor
     const long byNumbers = workers.minNumbersEach > 0 ? count * a.numbersEach / workers.minNumbersEach : count;
     const long stretches = std::clamp(std::min<long>(workers.threads, byNumbers), 1L, std::max(count, 1L));
     std::vector<Orders> parts(static_cast<std::size_t>(stretches));
-    auto run = [&a, &parts, y, count, stretches](long k) {
+    sideBySide(stretches, [&a, &parts, y, count, stretches](long k) {
         const long first = count * k / stretches, last = count * (k + 1) / stretches;
         parts[static_cast<std::size_t>(k)] = stretchOrders(a, scaledSteps(first * a.numbersEach)(y), last - first);
-    };
-#if AMORI_DRAW_THREADS
-    {
-        std::vector<std::jthread> helpers;
-        for (long k = 1; k < stretches; ++k) {
-            try {
-                helpers.emplace_back(run, k);
-            } catch (const std::system_error&) {
-                run(k);  // no thread to be had: do that stretch here
-            }
-        }
-        run(0);
-    }  // the helpers are joined here
-#else
-    for (long k = 0; k < stretches; ++k) run(k);
-#endif
+    });
     Orders o = std::move(parts[0]);
     for (std::size_t k = 1; k < parts.size(); ++k) o = then(a, o, parts[k]);
     return o;
@@ -225,7 +262,7 @@ long drawFromCurrentState(Game& game, DrawWorkers workers) {
     const Attempts a = attemptsFor(game.settings, game.bankSize);
     const std::uint32_t start = scaled(game.console.randomState);
 
-    const long before = attemptsBeforeAccepted(a, start);
+    const long before = attemptsBeforeAccepted(a, start, workers);
     const std::uint32_t accepted = scaledSteps(before * a.numbersEach)(start);
     game.drawnQuestions.assign(static_cast<std::size_t>(a.questions + 1), 0);
     for (int k = 1; k <= a.questions; ++k)
