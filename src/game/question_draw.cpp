@@ -186,31 +186,6 @@ Orders identity(const Attempts& a) {
 // From a pair's start to each of its four numbers, known when compiling.
 constexpr Jump kPairSteps[4] = {scaledSteps(1), scaledSteps(2), scaledSteps(3), scaledSteps(4)};
 
-// Step 2, one stretch: the exchanges of `count` attempts from the scaled
-// start y. The four numbers of a pair are each one multiply-add from the
-// pair's start, so the chain of the generator advances one multiply-add per
-// pair rather than four.
-Orders stretchOrders(const Attempts& a, std::uint32_t y, long count) {
-    Orders o = identity(a);
-    // Locals, so that no exchange can be taken to change them.
-    const int menCount = a.men, womenCount = a.women;
-    const long pairs = a.pairs;
-    const Jump skip = a.toExchanges;
-    constexpr Jump s1 = kPairSteps[0], s2 = kPairSteps[1], s3 = kPairSteps[2], s4 = kPairSteps[3];
-    int* const men = o.data();
-    int* const women = men + menCount;
-    for (long t = 0; t < count; ++t) {
-        y = skip(y);
-        for (long p = 0; p < pairs; ++p) {
-            const std::uint32_t y1 = s1(y), y2 = s2(y), y3 = s3(y), y4 = s4(y);
-            std::swap(men[times(y1, menCount)], men[times(y2, menCount)]);
-            std::swap(women[times(y3, womenCount)], women[times(y4, womenCount)]);
-            y = y4;
-        }
-    }
-    return o;
-}
-
 // `later` applied after `earlier`, group by group.
 Orders then(const Attempts& a, const Orders& earlier, const Orders& later) {
     Orders out(later.size());
@@ -219,6 +194,53 @@ Orders then(const Attempts& a, const Orders& earlier, const Orders& later) {
         out[i] = earlier[groupStart + static_cast<std::size_t>(later[i])];
     }
     return out;
+}
+
+// One run of exchanges through consecutive attempts: its positions and the
+// scaled state it has reached.
+struct Lane {
+    int* men;
+    int* women;
+    std::uint32_t y;
+};
+
+// The exchanges of one pair of slots. The pair's four numbers are each one
+// multiply-add from the pair's start, so the generator's chain advances one
+// multiply-add per pair rather than four.
+inline void exchangePair(Lane& l, int menCount, int womenCount) {
+    constexpr Jump s1 = kPairSteps[0], s2 = kPairSteps[1], s3 = kPairSteps[2], s4 = kPairSteps[3];
+    const std::uint32_t y1 = s1(l.y), y2 = s2(l.y), y3 = s3(l.y), y4 = s4(l.y);
+    std::swap(l.men[times(y1, menCount)], l.men[times(y2, menCount)]);
+    std::swap(l.women[times(y3, womenCount)], l.women[times(y4, womenCount)]);
+    l.y = y4;
+}
+
+// Step 2, one stretch: the exchanges of `count` attempts from the scaled
+// start y. Each exchange waits for the one before it in the same list, so the
+// stretch runs as two halves side by side in one loop, on lists of their own,
+// composed at the end.
+Orders stretchOrders(const Attempts& a, std::uint32_t y, long count) {
+    // Locals, so that no exchange can be taken to change them.
+    const int menCount = a.men, womenCount = a.women;
+    const long pairs = a.pairs;
+    const Jump skip = a.toExchanges;
+    const long half = count / 2;
+    Orders first = identity(a), second = identity(a);
+    Lane one{first.data(), first.data() + menCount, y};
+    Lane two{second.data(), second.data() + menCount, scaledSteps(half * a.numbersEach)(y)};
+    for (long t = 0; t < half; ++t) {
+        one.y = skip(one.y);
+        two.y = skip(two.y);
+        for (long p = 0; p < pairs; ++p) {
+            exchangePair(one, menCount, womenCount);
+            exchangePair(two, menCount, womenCount);
+        }
+    }
+    if (count % 2 != 0) {  // the odd attempt, at the end of the second half
+        two.y = skip(two.y);
+        for (long p = 0; p < pairs; ++p) exchangePair(two, menCount, womenCount);
+    }
+    return then(a, first, second);
 }
 
 // Steps 2 and 3: the exchanges of `count` attempts from the scaled start y,
