@@ -231,7 +231,7 @@ EveryTeamResult referenceDrawEveryTeam(std::uint32_t state, int n, int bankSize)
 }
 
 // One seed per question count, with the attempts it needs (counted by a
-// separate search); from 19 questions on, seeds needing a few thousand.
+// separate search); from 19 questions on, seeds needing about a thousand.
 struct CountSeed {
     int questions;
     std::uint32_t seed;
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountSeed{10, 20962, 9}, CountSeed{11, 9951, 5}, CountSeed{12, 64476, 1},
                       CountSeed{13, 53465, 17}, CountSeed{14, 42454, 164}, CountSeed{15, 31443, 2},
                       CountSeed{16, 20432, 268}, CountSeed{17, 9421, 196}, CountSeed{18, 63946, 1320},
-                      CountSeed{19, 52940, 4699}, CountSeed{20, 41925, 3306}, CountSeed{21, 30921, 3176}),
+                      CountSeed{19, 52939, 1247}, CountSeed{20, 41936, 850}, CountSeed{21, 30972, 1249}),
     [](const auto& testInfo) { return std::to_string(testInfo.param.questions) + "questions"; });
 
 // The three slowest of all 65,536 seeds at 21 questions, with the attempts
