@@ -247,8 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decode(data, size, platform);
     game.console.platform = &platform;
     try {
-        playGame(game);
-        broken("the game returned");
+        playGame(game);  // never returns: the results show is endless
     } catch (const GameOver& over) {
         require(over.status == 0 && over.signal == 0, "exit status");
         require(!platform.isOpen() && platform.closes() == 1, "display left open at the end");

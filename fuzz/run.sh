@@ -11,7 +11,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DAMORI_FUZZ=ON -DAMORI_TESTS=OFF >/dev/null
+  -DAMORI_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target game_fuzz
 
 work=fuzz/corpus-work
@@ -23,7 +23,7 @@ build-fuzz/fuzz/game_fuzz -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2
 
 if [ "${FUZZ_COVERAGE:-0}" = 1 ]; then
   cmake -S . -B build-fuzz-cov -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DAMORI_FUZZ=ON -DAMORI_TESTS=OFF -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" >/dev/null
+    -DAMORI_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" >/dev/null
   cmake --build build-fuzz-cov -j"$jobs" --target game_fuzz
   LLVM_PROFILE_FILE=build-fuzz-cov/fuzz.profraw build-fuzz-cov/fuzz/game_fuzz -runs=0 "$work" >/dev/null 2>&1
   llvm-profdata merge -sparse build-fuzz-cov/fuzz.profraw -o build-fuzz-cov/fuzz.profdata

@@ -22,6 +22,16 @@ constexpr const char* kProgram = "amoricompatibilimetro";
 
 void complain(const std::string& what) { std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str()); }
 
+// --help and --version: the text on standard output, status 1 if it could not
+// all be written (a full disk, a closed pipe), as a silent loss would mislead.
+int say(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+        complain("write error on standard output");
+        return 1;
+    }
+    return 0;
+}
+
 // One game on a started display; the display is given back on every way out.
 template <typename Display>
 int play(Display& display) {
@@ -85,14 +95,8 @@ int main(int argc, char** argv) {
                      kProgram);
         return 2;
     }
-    if (line.help) {
-        std::fputs(helpText().c_str(), stdout);
-        return 0;
-    }
-    if (line.version) {
-        std::fputs(versionText().c_str(), stdout);
-        return 0;
-    }
+    if (line.help) return say(helpText());
+    if (line.version) return say(versionText());
     switch (line.display) {
     case DisplayChoice::Terminal: return playInTerminal();
     case DisplayChoice::Window: return playInWindow(line.fullscreen);

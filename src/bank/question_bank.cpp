@@ -53,13 +53,13 @@ const std::array<const char*, 28> kStoredBankLines = {
 
 namespace {
 
-constexpr int kLines = static_cast<int>(kStoredBankLines.size());
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+int lineCount(const QuestionBank& bank) { return static_cast<int>(bank.lines.size()); }
 
 // The code at the read position, or 0 at the end of its line.
 char current(const QuestionBank& bank) {
-    return bank.line < kLines ? kStoredBankLines[bank.line][bank.offset] : '\0';
+    return bank.line < lineCount(bank) ? bank.lines[bank.line][bank.offset] : '\0';
 }
 
 void nextLine(QuestionBank& bank) {
@@ -69,7 +69,7 @@ void nextLine(QuestionBank& bank) {
 
 // Blanks, tabs and line feeds, across line ends.
 void skipSpaceAcrossLines(QuestionBank& bank) {
-    while (bank.line < kLines) {
+    while (bank.line < lineCount(bank)) {
         char c = current(bank);
         if (c == '\0') nextLine(bank);
         else if (isSpace(c)) ++bank.offset;
@@ -82,21 +82,24 @@ Text readItem(QuestionBank& bank) {
     Text item;
     if (current(bank) == '"') {
         ++bank.offset;
-        while (current(bank) != '"' && current(bank) != '\0') item += kStoredBankLines[bank.line][bank.offset++];
+        while (current(bank) != '"' && current(bank) != '\0') item += bank.lines[bank.line][bank.offset++];
         if (current(bank) == '"') ++bank.offset;
     } else {
-        while (current(bank) != ',' && current(bank) != '\0') item += kStoredBankLines[bank.line][bank.offset++];
+        while (current(bank) != ',' && current(bank) != '\0') item += bank.lines[bank.line][bank.offset++];
         item.erase(item.find_last_not_of(' ') + 1);
     }
     while (isSpace(current(bank))) ++bank.offset;
     if (current(bank) == ',') ++bank.offset;
-    else if (bank.line < kLines) nextLine(bank);
+    else if (bank.line < lineCount(bank)) nextLine(bank);
     return item;
 }
 
 }  // namespace
 
-void rewind(QuestionBank& bank) { bank = QuestionBank{}; }
+void rewind(QuestionBank& bank) {
+    bank.line = 0;
+    bank.offset = 0;
+}
 
 Question readNext(QuestionBank& bank) {
     Question question;
@@ -104,4 +107,11 @@ Question readNext(QuestionBank& bank) {
     if (question.prompt == "*") return question;
     for (Text& option : question.options) option = readItem(bank);
     return question;
+}
+
+int countBank(QuestionBank& bank) {
+    rewind(bank);
+    int size = 0;
+    while (size < lineCount(bank) && readNext(bank).prompt != "*") ++size;
+    return size;
 }

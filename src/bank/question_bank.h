@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "console/text.h"
 
@@ -12,14 +13,20 @@ struct Question {
     std::array<Text, 5> options;  // bank positions 0 to 4; the last may be empty
 };
 
+// The stored lines, sentinel last.
+extern const std::array<const char*, 28> kStoredBankLines;
+
 struct QuestionBank {
+    std::span<const char* const> lines = kStoredBankLines;  // the built-in bank unless a test gives others
     int line = 0;    // entry the next readNext starts in (0 is question 1)
     int offset = 0;  // code within that line
 };
 
-// The stored lines, sentinel last.
-extern const std::array<const char*, 28> kStoredBankLines;
-
 void rewind(QuestionBank& bank);
-// Reads the entry at the read position and moves on; the sentinel "*" has no options.
+// Reads the entry at the read position and moves on; the sentinel "*" has no
+// options. Past the last line every item reads as the empty text.
 Question readNext(QuestionBank& bank);
+// Rewinds the bank and counts its questions up to the sentinel, leaving the
+// read position behind it. Reads no more entries than the bank has lines, so
+// a bank whose sentinel were missing still gets counted: every line a question.
+int countBank(QuestionBank& bank);

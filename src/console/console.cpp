@@ -42,6 +42,7 @@ void waitOnPlatform(Console& con, Waiting what, int milliseconds) {
     }
     con.platform->wait(what, milliseconds);
     if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig, sig);
+    if (con.platform->endRequested()) endProgram(con);
 }
 
 void seedRandom(Console& con, double x) {

@@ -55,7 +55,7 @@ Text pollKey(Console& con);
 float secondsSinceMidnight(Console& con);
 // One step of a waiting loop: shows the grid if it changed, sleeps in the
 // platform (for a key: until one waits; for the clock: about milliseconds),
-// and ends the program if a signal asked for it.
+// and ends the program if a signal or the display asked for it.
 void waitOnPlatform(Console& con, Waiting what, int milliseconds = -1);
 
 // The generator: state <- (state * kRandomMultiplier + kRandomIncrement)

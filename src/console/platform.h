@@ -36,4 +36,7 @@ public:
     virtual void beep() = 0;
     // A signal that asks the program to end (SIGTERM, SIGHUP, ...), or 0.
     virtual int pendingSignal() = 0;
+    // True once the player asked the display itself to end the game (a
+    // window's close button): the game ends as after ESC, with status 0.
+    virtual bool endRequested() { return false; }
 };

@@ -47,7 +47,9 @@ struct Reverse {
 constexpr auto kReverse = [] {
     std::array<Reverse, 256> table{};
     for (int code = 0; code < 256; ++code) table[code] = {kGlyphs[code], code};
-    table[0] = {U'\u00A0', 255};   // the blank of 0 is typed as a space (32)
+    // Codes 0 and 255 show the same blank as 32, yet a typed blank stands for
+    // 32 alone: both their places go to the no-break space, which stands for 255.
+    table[0] = {U'\u00A0', 255};
     table[255] = {U'\u00A0', 255};
     std::sort(table.begin(), table.end(), [](const Reverse& a, const Reverse& b) {
         return a.ch < b.ch || (a.ch == b.ch && a.code < b.code);

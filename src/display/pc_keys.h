@@ -8,9 +8,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// How many keys wait at most, as in the PC's keyboard buffer: a key typed
+// while that many wait is dropped. A one-second pause takes one waiting key,
+// so ESC typed behind a burst of keys is seen within about 16 s.
+constexpr std::size_t kPcKeyBufferKeys = 15;
 
 // The keys that give no character, by what is printed on them.
 enum class PcKey {

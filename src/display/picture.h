@@ -33,7 +33,9 @@ struct Picture {
 void renderPicture(const Grid& grid, Picture& picture);
 
 // Brings picture, which shows `shown`, to `wanted`, rows 1 to 24 having
-// scrolled up by scrolledRows since; `shown` becomes `wanted`. Returns the
-// grid rows (bit r-1 for row r) whose pixels changed, so a display can copy
-// only those.
+// scrolled up by scrolledRows since; `shown` becomes `wanted`. The scroll
+// is a hint: it moves pixel rows instead of drawing them, and a wrong or
+// out-of-range hint costs time, never a wrong picture. Returns the grid
+// rows (bit r-1 for row r) whose pixels changed, so a display can copy only
+// those.
 std::uint32_t updatePicture(Picture& picture, Grid& shown, const Grid& wanted, int scrolledRows);

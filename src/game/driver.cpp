@@ -1,6 +1,7 @@
 // The game's one straight run: title, setup, names, draw, questions, results.
 #include "game/driver.h"
 
+#include "game/colours.h"
 #include "game/question_draw.h"
 #include "game/setup_screen.h"
 #include "players/players.h"
@@ -17,18 +18,6 @@ const char* const kTitleBox[] = {
 };
 constexpr int kTitleOrder[] = {0, 1, 2, 3, 4, 3, 2, 1, 0};
 
-void enterNames(Game& game, Group group) {
-    Console& con = game.console;
-    clearScreen(con);
-    setColour(con, 8);
-    moveCursor(con, 1, 17);
-    printText(con, "AMORICOMPATIBILIMETRO: ");
-    setColour(con, group == Group::Men ? 3 : 5);
-    printText(con, group == Group::Men ? "INSERIMENTO NOMI UOMINI." : "INSERIMENTO NOMI DONNE. ");
-    endLine(con);
-    for (int slot = 0; slot < groupCount(game, group); ++slot) names(game, group)[slot] = enterName(game, group, slot);
-}
-
 }  // namespace
 
 void drawTitleBox(Console& con) {
@@ -39,30 +28,11 @@ void drawTitleBox(Console& con) {
     }
 }
 
-int countBank(QuestionBank& bank) {
-    rewind(bank);
-    int size = 0;
-    while (readNext(bank).prompt != "*") ++size;
-    return size;
-}
-
-void createLists(Game& game) {
-    const auto& s = game.settings;
-    game.menNames.assign(s.menCount, Text{});
-    game.womenNames.assign(s.womenCount, Text{});
-    game.menAnswers.assign(s.menCount, Text{});
-    game.womenAnswers.assign(s.womenCount, Text{});
-    game.drawnQuestions.assign(s.questionsPerPerson + 1, 0);
-    game.affinityTable.assign(s.menCount, std::vector<int>(s.womenCount, 0));
-    game.coupleLines.assign(s.menCount * s.womenCount, Text{});
-    game.coupleScores.assign(s.menCount * s.womenCount, 0);
-}
-
 void playGame(Game& game) {
     Console& con = game.console;
     openDisplay(con);
     clearScreen(con);
-    setColour(con, 4);
+    setColour(con, kTitleColour);
     drawTitleBox(con);
     game.bankSize = countBank(game.bank);
 
@@ -95,5 +65,4 @@ int runGame(Platform& platform) {
     } catch (const GameOver& over) {
         return over.status;
     }
-    return 0;
 }

@@ -40,3 +40,7 @@ inline std::vector<Text>& answers(Game& game, Group group) {
 inline int groupCount(const Game& game, Group group) {
     return group == Group::Men ? game.settings.menCount : game.settings.womenCount;
 }
+
+// Creates every per-player and per-couple list from the settings, each slot
+// empty or 0. Called once, when the setup screen has fixed the sizes.
+void createLists(Game& game);

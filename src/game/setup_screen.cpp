@@ -1,6 +1,8 @@
 // The three setup questions, written around the title box.
 #include "game/setup_screen.h"
 
+#include "console/keys.h"
+#include "game/colours.h"
 #include "game/waiting.h"
 
 namespace {
@@ -25,14 +27,14 @@ int askPlayerCount(Console& con, int colour, int row, const Text& prompt, const 
 GameSettings runSetupScreen(Console& con, int bankSize) {
     GameSettings settings;
 
-    settings.menCount = askPlayerCount(con, 3, 5, " Quanti uomini ? (1-9)", "      Uomini: #       ");
-    settings.womenCount = askPlayerCount(con, 5, 17, " Quante donne ? (1-9)", "      Donne: #        ");
+    settings.menCount = askPlayerCount(con, kMenColour, 5, " Quanti uomini ? (1-9)", "      Uomini: #       ");
+    settings.womenCount = askPlayerCount(con, kWomenColour, 17, " Quante donne ? (1-9)", "      Donne: #        ");
 
     const int minimum = 3;
     const int maximum = static_cast<int>(wholePart(bankSize * 4 / 5.0));
     const int fallback = static_cast<int>(wholePart((minimum + maximum) / 2.0));
     const int preset = fallback < 10 ? fallback : 10;
-    setColour(con, 6);
+    setColour(con, kQuestionCountColour);
     moveCursor(con, 19, 15);
     printFormatted(con, "Quante domande a testa devo fare ?  (min. ##, max ##)",
                    {static_cast<double>(minimum), static_cast<double>(maximum)});
@@ -46,13 +48,13 @@ GameSettings runSetupScreen(Console& con, int bankSize) {
         endLine(con);
         for (;;) {
             Text key = waitKey(con);
-            if (key == charText(13)) {
+            if (key == kEnterKey) {
                 double value = textNumber(field);
                 if (value >= minimum && value <= maximum) {
                     settings.questionsPerPerson = static_cast<int>(value);
                     return settings;
                 }
-            } else if (key == charText(27)) {
+            } else if (key == kEscKey) {
                 endProgram(con);
             } else if (compareText(key, "0") >= 0 && compareText(key, "9") <= 0) {
                 field = rightPart(field + key, 2);

@@ -2,13 +2,35 @@
 // choose the display and describe the program.
 //
 // Invariants: parsing is pure (no output, no terminal); every argument is
-// either understood or reported, never ignored.
+// either understood or reported, never ignored. Options follow GNU's
+// conventions: long options may be shortened to any prefix that names one
+// option alone, "--" ends the options, and --help or --version ends the
+// parsing where it stands (what follows it is not looked at).
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class DisplayChoice { Automatic, Terminal, Window };
+
+enum class Option { Terminal, Window, Fullscreen, Help, Version };
+
+struct OptionName {
+    std::string_view name;
+    Option option;
+};
+
+// Every spelling the command line accepts in full.
+inline constexpr std::array<OptionName, 6> kOptionNames{{
+    {"--terminal", Option::Terminal},
+    {"--window", Option::Window},
+    {"--fullscreen", Option::Fullscreen},
+    {"--help", Option::Help},
+    {"-h", Option::Help},
+    {"--version", Option::Version},
+}};
 
 struct CommandLine {
     DisplayChoice display = DisplayChoice::Automatic;

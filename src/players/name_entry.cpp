@@ -1,14 +1,17 @@
-// Name entry: one row per player on the group's name screen.
+// Name entry: the group's name screen, one row per player below its header.
 //
 // Invariants: after every key the field holds exactly ten codes, the text
 // typed so far right-aligned behind blanks, so the oldest codes fall off the
 // left once more than ten were typed. Every key but Enter and Backspace is
 // added as its codes, upper-cased from a to z only, and printed as the
 // console prints it (a typed control code acts on the screen). The colour is
-// the group's, set by the caller, and never changed here; nothing is written
-// outside the player's own row, except what typed control codes do.
+// the group's, set with the header, and never changed while a name is typed;
+// nothing is written outside the player's own row, except what typed
+// control codes do.
 #include "players/players.h"
 
+#include "console/keys.h"
+#include "game/colours.h"
 #include "game/waiting.h"
 
 namespace {
@@ -34,6 +37,18 @@ bool takenEarlier(const std::vector<Text>& groupNames, int slot, const Text& nam
 
 }  // namespace
 
+void enterNames(Game& game, Group group) {
+    Console& con = game.console;
+    clearScreen(con);
+    setColour(con, kNameScreenTitleColour);
+    moveCursor(con, 1, 17);
+    printText(con, "AMORICOMPATIBILIMETRO: ");
+    setColour(con, group == Group::Men ? kMenColour : kWomenColour);
+    printText(con, group == Group::Men ? "INSERIMENTO NOMI UOMINI." : "INSERIMENTO NOMI DONNE. ");
+    endLine(con);
+    for (int slot = 0; slot < groupCount(game, group); ++slot) names(game, group)[slot] = enterName(game, group, slot);
+}
+
 Text defaultName(Group group, int slot) {
     return (group == Group::Men ? Text("UOMO n.") : Text("DONNA n.")) + numberText(slot + 1);
 }
@@ -54,7 +69,7 @@ Text enterName(Game& game, Group group, int slot) {
 
     for (;;) {
         const Text key = waitKey(con);
-        if (key == charText(13)) {
+        if (key == kEnterKey) {
             Text name = trimRight(trimLeft(field));
             if (name.empty()) name = defaultName(group, slot);
             if (takenEarlier(names(game, group), slot, name)) {
@@ -65,7 +80,7 @@ Text enterName(Game& game, Group group, int slot) {
             showInField(con, row, leftAligned(name, kFieldWidth));
             return name;
         }
-        if (key == charText(8)) {
+        if (key == kBackspaceKey) {
             if (!field.empty()) field.pop_back();
             field = rightAligned(field, kFieldWidth);
         } else {

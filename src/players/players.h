@@ -3,6 +3,10 @@
 
 #include "game/game.h"
 
+// The group's name screen: clears the screen, writes its header on row 1 and
+// takes every player's name in slot order into the group's name list. Leaves
+// the colour at the group's.
+void enterNames(Game& game, Group group);
 // Lets the player in the slot type a name; returns the accepted name.
 Text enterName(Game& game, Group group, int slot);
 // The name a player gets who typed nothing: "UOMO n. 1", "DONNA n. 3".

@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "game/colours.h"
 #include "game/waiting.h"
 
 namespace {
@@ -67,7 +68,7 @@ char askQuestion(Game& game, int q) {
     }
     shuffleOptions(game, question);
 
-    setColour(con, 7);
+    setColour(con, kQuestionColour);
     clearRow(con, kPromptRow);
     moveCursor(con, kPromptRow, static_cast<int>(wholePart((80 - static_cast<double>(question.prompt.size())) / 2)));
     printText(con, question.prompt);

@@ -8,6 +8,7 @@
 // game only through the one-second pause of the opening screen.
 #include "players/players.h"
 
+#include "game/colours.h"
 #include "game/waiting.h"
 
 namespace {
@@ -18,8 +19,8 @@ struct GroupTexts {
     const char* headerLabel;  // 41 codes, columns 1 to 41 of row 3
 };
 
-const GroupTexts kMenTexts{3, "ORA FACCIO LE DOMANDE AGLI UOMINI", "         DOMANDE UOMINI.           Nome: "};
-const GroupTexts kWomenTexts{5, "ORA FACCIO LE DOMANDE ALLE DONNE ", "         DOMANDE DONNE.            Nome: "};
+const GroupTexts kMenTexts{kMenColour, "ORA FACCIO LE DOMANDE AGLI UOMINI", "         DOMANDE UOMINI.           Nome: "};
+const GroupTexts kWomenTexts{kWomenColour, "ORA FACCIO LE DOMANDE ALLE DONNE ", "         DOMANDE DONNE.            Nome: "};
 
 }  // namespace
 
@@ -41,7 +42,7 @@ void runQuestioningPhase(Game& game, Group group) {
         answer.clear();
 
         const Text call = "DOMANDE PER " + name;
-        setColour(con, 4);
+        setColour(con, kTitleColour);
         clearScreen(con);
         moveCursor(con, 12, static_cast<int>(wholePart((80 - static_cast<double>(call.size())) / 2)));
         printText(con, call);
@@ -55,7 +56,7 @@ void runQuestioningPhase(Game& game, Group group) {
         endLine(con);
 
         for (int q = 1; q <= game.settings.questionsPerPerson; ++q) {
-            setColour(con, 4);
+            setColour(con, kTitleColour);
             moveCursor(con, 3, 1);
             printText(con, texts.headerLabel);
             printText(con, leftAligned(name, 10));

@@ -2,6 +2,7 @@
 // built from. The table keeps whole counts of equal answer pairs; each
 // percentage is one integer quotient of those counts, so no rounding of
 // halves or of means can slip in. All counts are small (at most 81 x 441).
+#include "game/colours.h"
 #include "game/waiting.h"
 #include "results/results.h"
 
@@ -13,7 +14,7 @@ void showAnalysisScreen(Game& game) {
     Console& con = game.console;
     clearScreen(con);
     moveCursor(con, 12, 27);
-    setColour(con, 9);
+    setColour(con, kAnalysisColour);
     printText(con, "ANALIZZO LE VOSTRE RISPOSTE");
     endLine(con);
     for (int i = 0; i < kAnalysisPauses; ++i) pauseOneSecond(con);

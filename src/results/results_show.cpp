@@ -3,6 +3,7 @@
 // with a line end, so from row 24 on each one scrolls rows 1 to 24 and row 25
 // is never written. Every line but the closing one is followed by a pause,
 // and a pause is the only place the show reads a key.
+#include "game/colours.h"
 #include "game/waiting.h"
 #include "results/results.h"
 
@@ -45,10 +46,10 @@ void runResultsShow(Game& game) {
     clearScreen(con);
     moveCursor(con, 12, 1);
     for (;;) {
-        showSection(con, 3, kCouplesHeading, couples);
-        showSection(con, 4, kMenHeading, men);
-        showSection(con, 5, kWomenHeading, women);
-        setColour(con, 6);
+        showSection(con, kCouplesHeadingColour, kCouplesHeading, couples);
+        showSection(con, kMenHeadingColour, kMenHeading, men);
+        showSection(con, kWomenHeadingColour, kWomenHeading, women);
+        setColour(con, kClosingLineColour);
         showLine(con, kClosingLine);  // the first empty line follows with no pause between
         for (int i = 0; i < 3; ++i) {
             endLine(con);

@@ -35,6 +35,29 @@ std::string functionKey(int n) {
     return {};
 }
 
+// Decodes the UTF-8 character at bytes[i], advancing i past it; -1 for a bad
+// or unfinished one (i then passes its first byte only).
+long nextCharacter(std::string_view bytes, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(bytes[i++]);
+    if (lead < 0x80) return lead;
+    int more = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    if (more < 0) return -1;
+    long c = more == 1 ? (lead & 0x1F) : more == 2 ? (lead & 0x0F) : (lead & 0x07);
+    std::size_t j = i;
+    for (int k = 0; k < more; ++k, ++j) {
+        if (j >= bytes.size() || (static_cast<unsigned char>(bytes[j]) >> 6) != 2) return -1;
+        c = (c << 6) | (static_cast<unsigned char>(bytes[j]) & 0x3F);
+    }
+    const long least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;  // overlong, or no character
+    i = j;
+    return c;
+}
+
+void add(std::vector<std::string>& keys, std::string text) {
+    if (!text.empty()) keys.push_back(std::move(text));
+}
+
 }  // namespace
 
 std::string keyTextForCode(int key) {
@@ -82,3 +105,43 @@ std::string keyTextForChar(char32_t ch, int eraseChar) {
 }
 
 std::string keyTextForAlt(char32_t ch) { return pcAltText(ch); }
+
+std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollows, int eraseChar) {
+    std::vector<std::string> keys;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] != '\x1b') {
+            long c = nextCharacter(bytes, i);
+            if (c >= 0) add(keys, keyTextForChar(static_cast<char32_t>(c), eraseChar));
+            continue;
+        }
+        ++i;
+        if (i == bytes.size()) {
+            if (!keyFollows) add(keys, code(27));
+            break;
+        }
+        const char next = bytes[i];
+        if (next == '\x1b') {  // the first ESC alone; the second starts again
+            add(keys, code(27));
+            continue;
+        }
+        if (next == '[' || next == 'O') {
+            ++i;
+            if (i == bytes.size()) {
+                if (!keyFollows) add(keys, keyTextForAlt(static_cast<char32_t>(next)));
+                break;
+            }
+            if (next == 'O') {  // SS3 and its one character
+                nextCharacter(bytes, i);
+                continue;
+            }
+            // A control sequence: parameters and intermediates up to its final byte.
+            while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7E)) ++i;
+            if (i < bytes.size()) ++i;
+            continue;
+        }
+        long c = nextCharacter(bytes, i);
+        if (c >= 0) add(keys, keyTextForAlt(static_cast<char32_t>(c)));
+    }
+    return keys;
+}

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A curses key code (KEY_UP, KEY_F(1), ...).
 std::string keyTextForCode(int cursesKey);
@@ -22,3 +23,14 @@ std::string keyTextForChar(char32_t ch, int eraseChar);
 
 // A character that came right behind an ESC, as terminals send Alt with a key.
 std::string keyTextForAlt(char32_t ch);
+
+// Bytes that arrived from the terminal together, curses having taken out the
+// key sequences it knows, as the key texts they give, in order: UTF-8
+// characters by keyTextForChar, ESC alone (nothing behind it) as ESC, ESC
+// with a character behind it as Alt with that character, ESC ESC as ESC and
+// whatever the second one starts, and the control sequences curses does not
+// know (ESC [ ... final, ESC O and one character) as nothing: what a terminal
+// sends together arrives together. keyFollows: a key that curses knows comes
+// right behind these bytes, so an ESC at the end is Alt with that key, which
+// gives the key itself. Bad UTF-8 and sequences cut short give nothing.
+std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollows, int eraseChar);

@@ -4,22 +4,20 @@
 // terminal's strings and gives the terminal back; the grid itself is drawn
 // by TerminalScreen, written straight to standard output, so that a scroll
 // of the window is one terminal scroll and a few new cells whatever curses'
-// own optimiser would make of it. Curses draws only a full clear (at open and
-// after a resize) and the small-window notice, each time after the
-// attributes were put back to normal, and leaves its window untouched
-// otherwise, so reading a key never repaints. Keys are read without blocking
-// and queued as PC key texts; waiting sleeps in poll() on standard input
-// until input or a signal comes when a key is awaited, and until the
-// deadline when the game watches the clock. The process-wide state below is what the
-// signal handlers may touch: a flag for the signal that asks to end, the
-// terminal modes to restore and a precomputed reset sequence, so that a
-// crash restores the terminal with write() and tcsetattr() alone.
+// own optimiser would make of it. Curses draws only a full clear (at open,
+// after a resize and after a stop) and the small-window notice, each time
+// after the attributes were put back to normal, and leaves its window
+// untouched otherwise, so reading a key never repaints. Keys are read without
+// blocking and queued as PC key texts, at most as many as the PC's keyboard
+// buffer holds; waiting sleeps in ppoll() on standard input until input or a
+// signal comes when a key is awaited, and until the deadline when the game
+// watches the clock. Signals are seen here, as flags, never acted on in
+// their handlers (terminal_signals.h).
 #include "terminal/terminal_platform.h"
 
 #include <curses.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -27,123 +25,40 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
-#include <exception>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include "terminal/terminal_colours.h"
 #include "display/cp437.h"
+#include "display/pc_keys.h"
+#include "terminal/terminal_colours.h"
 #include "terminal/terminal_keys.h"
+#include "terminal/terminal_notice.h"
+#include "terminal/terminal_signals.h"
 #include "terminal/terminal_terminfo.h"
 
 namespace {
 
 constexpr int kNeedRows = kRows;
 constexpr int kNeedColumns = kColumns;
-constexpr std::size_t kMaxQueuedKeys = 1024;
 
-// Signals that ask the program to end: the game ends at its next wait, the
-// terminal is restored, and the signal is raised again with its default action.
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM,
-                               SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM};
-// Signals of a crash or an abort: the terminal is restored in the handler.
-constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS};
-
-const char* capability(const char* name) {
-    char* s = tigetstr(name);
-    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
-}
-
-volatile std::sig_atomic_t gPendingSignal = 0;
-std::atomic<bool> gTaken{false};  // the terminal is in the game's modes
-struct termios gSavedInput {};
-struct termios gSavedOutput {};
-bool gHaveSaved = false;
-// Two reset sequences: the one in use, and the one rebuilt after a resize
-// (the scroll region covers the whole terminal). A handler reads whichever
-// gResetIndex names, never one being written.
-struct ResetSequence {
-    char bytes[512];
-    std::size_t length;
+// The terminfo strings and flags the grid is drawn with.
+struct StringCapability {
+    const char* name;
+    std::string TerminalCaps::*member;
 };
-ResetSequence gReset[2];
-std::atomic<int> gResetIndex{0};
-struct sigaction gPrevious[NSIG];
-std::terminate_handler gPreviousTerminate = nullptr;
-
-void onEndSignal(int sig) {
-    if (gPendingSignal == 0) gPendingSignal = sig;
-}
-
-// The terminal modes as they were before the game; tcsetattr() alone, so a
-// signal handler may call it.
-void putModesBack(int when) {
-    if (!gHaveSaved) return;
-    tcsetattr(STDIN_FILENO, when, &gSavedInput);
-    tcsetattr(STDOUT_FILENO, when, &gSavedOutput);
-}
-
-// Async-signal-safe: only write() and tcsetattr().
-void emergencyRestore() {
-    if (!gTaken.exchange(false)) return;
-    const ResetSequence& reset = gReset[gResetIndex.load()];
-    if (reset.length > 0) {
-        ssize_t written = write(STDOUT_FILENO, reset.bytes, reset.length);
-        (void)written;
-    }
-    putModesBack(TCSANOW);
-}
-
-void onCrashSignal(int sig, siginfo_t* info, void*) {
-    emergencyRestore();
-    sigaction(sig, &gPrevious[sig], nullptr);
-    // Sent by kill() or raise() (abort() included): deliver it again to the
-    // previous handler. A real fault happens again when the handler returns.
-    if (info == nullptr || info->si_code <= 0) raise(sig);
-}
-
-// The one restore routine for every orderly way out; safe to call twice.
-void restoreTerminal() {
-    if (!gTaken.exchange(false)) return;
-    // The grid was written behind curses' back: attributes back to normal, as
-    // curses believes them, before it sends its own way out.
-    if (const char* sgr0 = capability("sgr0")) {
-        ssize_t written = write(STDOUT_FILENO, sgr0, std::strlen(sgr0));
-        (void)written;
-    }
-    endwin();
-    putModesBack(TCSADRAIN);
-}
-
-void restoreAtExit() { restoreTerminal(); }
-
-void onTerminate() {
-    restoreTerminal();
-    if (gPreviousTerminate) gPreviousTerminate();
-    std::abort();
-}
-
-void installSignalHandlers() {
-    for (int sig : kEndSignals) {
-        struct sigaction previous {};
-        sigaction(sig, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) continue;  // ignored by whoever started us: keep it so
-        struct sigaction action {};
-        action.sa_handler = onEndSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(sig, &action, nullptr);
-    }
-    for (int sig : kCrashSignals) {
-        struct sigaction action {};
-        action.sa_sigaction = onCrashSignal;
-        action.sa_flags = SA_SIGINFO;
-        sigemptyset(&action.sa_mask);
-        sigaction(sig, &action, &gPrevious[sig]);
-    }
-}
+constexpr StringCapability kStringCapabilities[] = {
+    {"cup", &TerminalCaps::cup},     {"csr", &TerminalCaps::csr},     {"ind", &TerminalCaps::ind},
+    {"indn", &TerminalCaps::indn},   {"el", &TerminalCaps::el},       {"setaf", &TerminalCaps::setaf},
+    {"setab", &TerminalCaps::setab}, {"sgr0", &TerminalCaps::sgr0},   {"bold", &TerminalCaps::bold},
+};
+struct FlagCapability {
+    const char* name;
+    bool TerminalCaps::*member;
+};
+constexpr FlagCapability kFlagCapabilities[] = {
+    {"bce", &TerminalCaps::bce}, {"am", &TerminalCaps::am}, {"xenl", &TerminalCaps::xenl}};
 
 bool isUtf8Codeset() {
     const char* set = nl_langinfo(CODESET);
@@ -158,27 +73,6 @@ bool useUtf8() {
         if (std::setlocale(LC_CTYPE, name) && isUtf8Codeset()) return true;
     }
     return false;
-}
-
-void appendReset(ResetSequence& reset, const char* s) {
-    if (!s) return;
-    std::size_t n = std::strlen(s);
-    if (reset.length + n > sizeof reset.bytes) return;
-    std::memcpy(reset.bytes + reset.length, s, n);
-    reset.length += n;
-}
-
-// What endwin() would send, worked out now so a signal handler can send it.
-void buildResetSequence(int lines) {
-    const int next = gResetIndex.load() == 0 ? 1 : 0;
-    ResetSequence& reset = gReset[next];
-    reset.length = 0;
-    if (const char* csr = capability("csr")) appendReset(reset, tiparm(csr, 0, lines - 1));
-    appendReset(reset, capability("sgr0"));
-    appendReset(reset, capability("cnorm"));
-    appendReset(reset, capability("rmkx"));
-    appendReset(reset, capability("rmcup"));
-    gResetIndex.store(next);
 }
 
 std::string tooSmall(int columns, int rows) {
@@ -203,9 +97,31 @@ std::string utf8(char32_t c) {
     return out;
 }
 
-std::string text(const char* capabilityName) {
-    const char* s = capability(capabilityName);
-    return s ? s : "";
+long long nowMilliseconds() {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+bool inForeground() { return tcgetpgrp(STDOUT_FILENO) == getpgrp(); }
+
+// Why the terminal cannot host the game, found without touching it; "" when
+// nothing stands in the way. Sets the locale's character type to UTF-8.
+std::string refusalBeforeCurses() {
+    if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+    if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+        return "the terminal does not tell its size (it reports " + std::to_string(size.ws_col) + " x " +
+               std::to_string(size.ws_row) + "); the game needs at least " + std::to_string(kNeedColumns) + " x " +
+               std::to_string(kNeedRows);
+    if (size.ws_col < kNeedColumns || size.ws_row < kNeedRows) return tooSmall(size.ws_col, size.ws_row);
+    if (!useUtf8()) return "no UTF-8 locale available; the game draws its screens in UTF-8";
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal type is unknown";
+    // The type is checked on its own first: a newterm that fails loses memory.
+    if (!knownTerminalType(term, STDOUT_FILENO)) return unknownType(term);
+    return {};
 }
 
 }  // namespace
@@ -218,95 +134,68 @@ TerminalPlatform::~TerminalPlatform() {
     }
 }
 
+// Every refusal comes before the first byte is written: the checks that need
+// no terminal description before curses starts, the rest before it draws.
 bool TerminalPlatform::start(std::string& problem) {
-    if (!isatty(STDIN_FILENO)) {
-        problem = "standard input is not a terminal";
-        return false;
-    }
-    if (!isatty(STDOUT_FILENO)) {
-        problem = "standard output is not a terminal";
-        return false;
-    }
-    struct winsize size {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
-        (size.ws_col < kNeedColumns || size.ws_row < kNeedRows)) {
-        problem = tooSmall(size.ws_col, size.ws_row);
-        return false;
-    }
-    if (!useUtf8()) {
-        problem = "no UTF-8 locale available; the game draws its screens in UTF-8";
-        return false;
-    }
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') {
-        problem = "TERM is not set, so the terminal type is unknown";
-        return false;
-    }
-    if (tcgetattr(STDIN_FILENO, &gSavedInput) == 0 && tcgetattr(STDOUT_FILENO, &gSavedOutput) == 0) gHaveSaved = true;
-    erase_ = gHaveSaved && gSavedInput.c_cc[VERASE] != _POSIX_VDISABLE ? gSavedInput.c_cc[VERASE] : -1;
-
-    // Before newterm: ncurses installs its own SIGINT and SIGTERM handlers,
-    // which end the process, only for signals still at their default.
+    problem = refusalBeforeCurses();
+    if (!problem.empty()) return false;
+    erase_ = saveTerminalModes();
+    // Before newterm: ncurses installs its own handlers (SIGINT, SIGTERM,
+    // SIGTSTP), which would act in the handler, only for signals still at
+    // their default.
     installSignalHandlers();
+    if (!startCurses(problem)) return false;
+    buildResetSequence(LINES);
+    readCapabilities();
+    armLastResorts();
+    return true;
+}
 
-    // The type is checked first on its own: a newterm that fails loses memory.
-    if (!knownTerminalType(term, STDOUT_FILENO)) {
-        problem = unknownType(term);
-        return false;
-    }
+bool TerminalPlatform::startCurses(std::string& problem) {
+    const std::string term = std::getenv("TERM");
     use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
-        problem = unknownType(term);
+        problem = unknownType(term.c_str());
         return false;
     }
     set_term(curses_);
-    if (capability("cup") == nullptr) {
+    if (capabilityText("cup").empty()) {
         dropScreen();
-        problem = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+        problem = "the terminal type \"" + term + "\" cannot place the cursor";
         return false;
     }
     if (LINES < kNeedRows || COLS < kNeedColumns) {
-        int rows = LINES, columns = COLS;
+        const int rows = LINES, columns = COLS;
         dropScreen();
         problem = tooSmall(columns, rows);
         return false;
     }
-    buildResetSequence(LINES);
-    for (int code = 0; code < 256; ++code) {
+    return true;
+}
+
+void TerminalPlatform::readCapabilities() {
+    for (std::size_t code = 0; code < glyphs_.size(); ++code) {
         char32_t g = cp437Glyph(static_cast<std::uint8_t>(code));
         // A glyph this locale would not draw in one cell would shift the row.
         glyphs_[code] = wcwidth(static_cast<wchar_t>(g)) == 1 ? utf8(g) : "?";
     }
-    caps_.cup = text("cup");
-    caps_.csr = text("csr");
-    caps_.ind = text("ind");
-    caps_.indn = text("indn");
-    caps_.el = text("el");
-    caps_.setaf = text("setaf");
-    caps_.setab = text("setab");
-    caps_.sgr0 = text("sgr0");
-    caps_.bold = text("bold");
-    caps_.bce = tigetflag("bce") > 0;
-    caps_.am = tigetflag("am") > 0;
-    caps_.xenl = tigetflag("xenl") > 0;
-    std::atexit(restoreAtExit);
-    gPreviousTerminate = std::set_terminate(onTerminate);
-    return true;
+    for (const StringCapability& s : kStringCapabilities) caps_.*s.member = capabilityText(s.name);
+    for (const FlagCapability& f : kFlagCapabilities) caps_.*f.member = tigetflag(f.name) > 0;
 }
 
 // Undoes newterm when the terminal is refused: newterm already set its modes.
 void TerminalPlatform::dropScreen() {
     delscreen(curses_);
     curses_ = nullptr;
-    putModesBack(TCSADRAIN);
+    putModesBack();
 }
 
 void TerminalPlatform::open() {
     if (curses_ == nullptr || open_) return;
     set_term(curses_);
-    gTaken = true;
+    markTerminalTaken();
     raw();
     noecho();
     nonl();
@@ -346,6 +235,46 @@ void TerminalPlatform::close() {
     open_ = false;
 }
 
+// Job control, seen outside the handlers: a stop gives the terminal back and
+// stops; a continue takes it again, in the foreground.
+void TerminalPlatform::serviceSignals() {
+    if (takeStopRequest()) suspend();
+    if (takeContinued()) resume();
+}
+
+void TerminalPlatform::suspend() {
+    restoreTerminal();
+    stopProcess();
+    // Continued, or never stopped (a process group without a shell to come
+    // back to is not stopped): either way the game goes on.
+    takeContinued();
+    resume();
+}
+
+void TerminalPlatform::resume() {
+    if (!open_) return;
+    // Continued in the background (bg), the terminal is the shell's: the game
+    // stops again, as a program that reads the terminal would, until it is
+    // brought to the foreground, which continues it. Not stopped (no shell to
+    // come back to), it goes on without the terminal.
+    while (!inForeground()) {
+        stopProcess();
+        if (!takeContinued()) return;
+    }
+    // Stopped by SIGSTOP, the terminal was left in the game's modes, and
+    // whatever ran meanwhile may have changed them and the screen: given back
+    // first, it is taken again the same way as after a stop of our own.
+    restoreTerminal();
+    take();
+}
+
+// Takes the terminal again after it was given back: curses enters its modes
+// and clears at its next update, then the whole grid is drawn.
+void TerminalPlatform::take() {
+    markTerminalTaken();
+    resized();
+}
+
 void TerminalPlatform::send(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -376,9 +305,9 @@ void TerminalPlatform::resized() {
 }
 
 void TerminalPlatform::showNotice() {
-    static const char kNotice[] = "Window too small: please enlarge it to 80 x 25.";
+    const std::vector<std::string> lines = tooSmallNotice(COLS, LINES);
     wattr_set(stdscr, A_NORMAL, notePair_, nullptr);
-    mvwaddnstr(stdscr, 0, 0, kNotice, COLS);
+    for (std::size_t i = 0; i < lines.size(); ++i) mvwaddstr(stdscr, static_cast<int>(i), 0, lines[i].c_str());
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
@@ -386,7 +315,8 @@ void TerminalPlatform::showNotice() {
 }
 
 void TerminalPlatform::present(const Grid& grid, int scrolledRows) {
-    if (!open_) {
+    serviceSignals();
+    if (!open_ || !terminalTaken()) {
         wanted_ = grid;
         return;
     }
@@ -397,34 +327,49 @@ void TerminalPlatform::present(const Grid& grid, int scrolledRows) {
 }
 
 void TerminalPlatform::wait(Waiting what, int milliseconds) {
-    if (gPendingSignal != 0) return;
-    collectInput();
-    if (what == Waiting::ForKey && !keys_.empty()) return;
     // Waiting for a key: until input or a signal, however long. Waiting for
     // the clock: until the deadline; input that comes meanwhile is queued and
     // the sleep goes on, so keys typed during a pause never make it spin.
-    struct timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long deadline =
-        what == Waiting::ForClock ? now.tv_sec * 1000LL + now.tv_nsec / 1000000 + std::max(milliseconds, 0) : -1;
+    const long long deadline = what == Waiting::ForClock ? nowMilliseconds() + std::max(milliseconds, 0) : -1;
     for (;;) {
-        int timeout = -1;
+        serviceSignals();
+        if (pendingEndSignal() != 0) return;
+        collectInput();
+        if (what == Waiting::ForKey && !keys_.empty()) return;
+        struct timespec timeout {};
         if (deadline >= 0) {
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            long long left = deadline - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+            long long left = deadline - nowMilliseconds();
             if (left <= 0) return;
-            timeout = static_cast<int>(left);
+            timeout.tv_sec = static_cast<time_t>(left / 1000);
+            timeout.tv_nsec = static_cast<long>(left % 1000) * 1000000L;
         }
-        struct pollfd in {STDIN_FILENO, POLLIN, 0};
-        int ready = poll(&in, 1, timeout);
-        if (gPendingSignal != 0) return;
+        // The flags are checked with their signals blocked, and ppoll
+        // unblocks them as it sleeps: none comes unseen in between.
+        sigset_t before;
+        sigprocmask(SIG_BLOCK, &flagSignals(), &before);
+        if (jobControlPending() || pendingEndSignal() != 0) {
+            sigprocmask(SIG_SETMASK, &before, nullptr);
+            continue;
+        }
+        // Input is read only while the terminal is the game's; a hangup is
+        // seen always.
+        struct pollfd in {STDIN_FILENO, static_cast<short>(terminalTaken() ? POLLIN : 0), 0};
+        int ready = ppoll(&in, 1, deadline >= 0 ? &timeout : nullptr, &before);
+        const int error = errno;
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        if (ready < 0 && error == EINTR) {
+            // A signal: a resize, a stop or a continue is handled and the
+            // wait goes on; a request to end is seen by the caller.
+            collectInput();
+            if (what == Waiting::ForKey) return;
+            continue;
+        }
+        if (ready < 0) return;
         // The terminal is gone: end as a hangup would, instead of spinning.
         if (ready > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            gPendingSignal = SIGHUP;
+            setPendingEndSignal(SIGHUP);
             return;
         }
-        if (ready < 0 && errno != EINTR) return;
-        if (ready < 0) return;  // a signal: a resize or a request to end, seen by the caller
         if (ready == 0) return;  // the deadline
         collectInput();
         if (what == Waiting::ForKey) return;
@@ -439,59 +384,27 @@ bool TerminalPlatform::readKey(std::string& key) {
     return true;
 }
 
+// Reads everything the terminal has sent: bytes are gathered and decoded
+// together, as they arrived; a key curses recognised ends a run of them.
 void TerminalPlatform::collectInput() {
-    if (!open_) return;
-    wint_t ch;
-    int kind;
-    while ((kind = wget_wch(stdscr, &ch)) != ERR) {
-        if (kind == KEY_CODE_YES)
-            takeKeyCode(static_cast<int>(ch));
-        else
-            takeChar(static_cast<unsigned>(ch));
+    if (!open_ || !terminalTaken()) return;
+    std::string bytes;
+    int ch;
+    while ((ch = wgetch(stdscr)) != ERR) {
+        if (ch >= 0 && ch < 256) {
+            bytes += static_cast<char>(ch);
+            continue;
+        }
+        for (std::string& key : keyTextsForBytes(bytes, true, erase_)) queue(std::move(key));
+        bytes.clear();
+        takeKeyCode(ch);
     }
+    for (std::string& key : keyTextsForBytes(bytes, false, erase_)) queue(std::move(key));
 }
 
+// A key typed while the buffer is full is dropped, as on the PC.
 void TerminalPlatform::queue(std::string key) {
-    if (!key.empty() && keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
-}
-
-void TerminalPlatform::takeChar(unsigned ch) {
-    if (ch != 27) {
-        queue(keyTextForChar(ch, erase_));
-        return;
-    }
-    // ESC alone, or the first code of Alt with a key or of an escape sequence
-    // curses does not know: what a terminal sends together arrives together.
-    wint_t next;
-    int kind = wget_wch(stdscr, &next);
-    if (kind == ERR) {
-        queue("\x1b");
-        return;
-    }
-    if (kind == KEY_CODE_YES) {  // Alt with a key curses knows: the key
-        takeKeyCode(static_cast<int>(next));
-        return;
-    }
-    if (next == 27) {
-        queue("\x1b");
-        takeChar(27);
-        return;
-    }
-    if (next == '[' || next == 'O') {
-        wint_t rest;
-        kind = wget_wch(stdscr, &rest);
-        if (kind == ERR) {
-            queue(keyTextForAlt(next));
-            return;
-        }
-        if (next == 'O' || kind == KEY_CODE_YES) return;  // SS3 and its one code: dropped
-        // A control sequence: parameters and intermediates up to its final code.
-        while (!(rest >= 0x40 && rest <= 0x7E)) {
-            if (wget_wch(stdscr, &rest) != OK) return;
-        }
-        return;
-    }
-    queue(keyTextForAlt(next));
+    if (!key.empty() && keys_.size() < kPcKeyBufferKeys) keys_.push_back(std::move(key));
 }
 
 void TerminalPlatform::takeKeyCode(int key) {
@@ -515,17 +428,9 @@ long TerminalPlatform::centisecondsSinceMidnight() {
 }
 
 void TerminalPlatform::beep() {
-    if (open_) ::beep();
+    if (open_ && terminalTaken()) ::beep();
 }
 
-int TerminalPlatform::pendingSignal() { return gPendingSignal; }
+int TerminalPlatform::pendingSignal() { return pendingEndSignal(); }
 
-void TerminalPlatform::reraise(int sig) {
-    std::signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    _exit(128 + sig);
-}
+void TerminalPlatform::reraise(int sig) { reraiseSignal(sig); }

@@ -1,13 +1,17 @@
 // The real terminal, on ncursesw: the grid on the alternate screen in code
 // page 437 glyphs and the 16 PC colours, keys as PC key texts, the time of
-// day, the bell, and signals turned into a request to end.
+// day, the bell, and signals turned into a request to end, a stop or a
+// redraw.
 //
-// Invariants: one TerminalPlatform per process. Between start() and close()
-// the terminal belongs to the game; every way out of the program (close,
-// signals, an escaping exception, std::terminate, exit) goes through one
-// restore routine that gives the terminal back exactly as start() found it,
-// and restoring twice is harmless. Signal handlers only set a flag, except
-// for crashes and aborts, which restore at once with async-signal-safe calls.
+// Invariants: one TerminalPlatform per process. Between open() and close()
+// the terminal belongs to the game, except while the game is stopped (job
+// control): every way out of the program (close, signals, an escaping
+// exception, std::terminate, exit) goes through the one restore routine of
+// terminal_signals.h, which gives the terminal back exactly as start() found
+// it. A stop gives it back the same way; when continued in the foreground
+// the game takes it again and draws the whole grid anew, since the grid is
+// the truth and the terminal's memory of it is not. Every refusal of start()
+// comes before the first byte is written.
 #pragma once
 
 #include <array>
@@ -46,10 +50,15 @@ public:
     [[noreturn]] static void reraise(int sig);
 
 private:
+    bool startCurses(std::string& problem);
     void dropScreen();
+    void readCapabilities();
+    void serviceSignals();
+    void suspend();
+    void resume();
+    void take();
     void collectInput();
     void queue(std::string key);
-    void takeChar(unsigned ch);
     void takeKeyCode(int key);
     void resized();
     void showNotice();
@@ -65,5 +74,5 @@ private:
     TerminalScreen screen_;  // what the terminal shows, and how to change it
     short notePair_ = 0;     // curses' colours for the small-window notice
     Grid wanted_;            // the grid last presented
-    std::deque<std::string> keys_;
+    std::deque<std::string> keys_;  // waiting keys, oldest first, as many as the PC's buffer holds
 };

@@ -1,7 +1,11 @@
-// The bank read back item by item must equal the question table.
+// The bank read back item by item must give the 27 questions below, each a
+// prompt and five options in their bank positions, and then the sentinel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bank/question_bank.h"
@@ -13,7 +17,8 @@ struct Entry {
     const char* options[5];
 };
 
-// Written out from the question table, independently of the stored lines.
+// The game's 27 questions, prompt and options 0 to 4, written out
+// independently of the stored lines.
 const Entry kTable[27] = {
     {"Quale colore preferisci tra questi ?", {"Verde", "Rosso", "Blu", "Nero", "Giallo"}},
     {"Quale attore preferisci tra questi ?",
@@ -87,11 +92,34 @@ TEST(QuestionBank, RewindStartsAgainFromQuestionOne) {
 
 TEST(QuestionBank, CountsTwentySevenQuestionsUpToTheSentinel) {
     QuestionBank bank;
-    int count = 0;
+    readNext(bank);  // the count rewinds first
+    EXPECT_EQ(countBank(bank), 27);
+    // The read position is left right behind the sentinel: nothing follows it.
+    const Question after = readNext(bank);
+    EXPECT_EQ(after.prompt, "");
+    for (const auto& option : after.options) EXPECT_EQ(option, "");
+    // The sentinel is the 28th entry and no question before it is empty.
     rewind(bank);
-    for (int i = 0; i < 28; ++i)
-        if (readNext(bank).prompt != "*") ++count;
-    EXPECT_EQ(count, 27);
+    for (int n = 1; n <= 27; ++n) {
+        const Text prompt = readNext(bank).prompt;
+        EXPECT_NE(prompt, "*") << n;
+        EXPECT_NE(prompt, "") << n;
+    }
+    EXPECT_EQ(readNext(bank).prompt, "*");
+}
+
+// Counting reads no more entries than the bank has lines: without its
+// sentinel every line counts as a question, and the count still ends.
+TEST(QuestionBank, CountEndsWithTheLinesWhenTheSentinelIsMissing) {
+    const char* const withSentinel[] = {"\"A ?\",1,2,3,4,5", "\"B ?\",1,2,3,4,\"\"", "*"};
+    const char* const withoutSentinel[] = {"\"A ?\",1,2,3,4,5", "\"B ?\",1,2,3,4,\"\""};
+    QuestionBank bank;
+    bank.lines = withSentinel;
+    EXPECT_EQ(countBank(bank), 2);
+    bank.lines = withoutSentinel;
+    EXPECT_EQ(countBank(bank), 2);
+    bank.lines = {};
+    EXPECT_EQ(countBank(bank), 0);
 }
 
 TEST(QuestionBank, TextsKeepTheirLimits) {
@@ -116,17 +144,39 @@ TEST(QuestionBank, TextsKeepTheirLimits) {
     EXPECT_EQ(empty, (std::vector<std::pair<int, int>>{{3, 4}, {17, 4}, {23, 4}}));
 }
 
+// The items of one stored line, split at the commas outside quotes, each
+// with whether it was quoted.
+std::vector<std::pair<std::string, bool>> storedItems(const std::string& line) {
+    std::vector<std::pair<std::string, bool>> items;
+    std::size_t at = 0;
+    for (;;) {
+        const bool quoted = at < line.size() && line[at] == '"';
+        const std::size_t end = quoted ? line.find('"', at + 1) + 1 : line.find(',', at);
+        items.emplace_back(line.substr(at, end - at), quoted);
+        if (end >= line.size()) return items;
+        at = end + 1;  // behind the comma
+    }
+}
+
 TEST(QuestionBank, StoredLinesQuoteExactlyTheListedItems) {
-    // Prompts always; options that hold a suit, "!" or "?", the empty ones, and the currencies 0 to 2.
-    const std::pair<int, const char*> quotedOptions[] = {
-        {3, "\"\""}, {10, "\"Sesso? Fai da te!\""}, {11, "\"Wham!\""}, {17, "\"Cuori \x03\""},
-        {17, "\"Picche \x06\""}, {17, "\"\""}, {18, "\"Il franco francese\""}, {23, "\"\""},
+    // Every prompt, and exactly these options (question, bank position): the
+    // empty ones, those holding a card suit's code, "!" or "?", and the
+    // currencies 0 to 2.
+    const std::set<std::pair<int, int>> quotedOptions = {
+        {3, 4}, {10, 4}, {11, 0}, {17, 0}, {17, 1}, {17, 2}, {17, 3}, {17, 4}, {18, 0}, {18, 1}, {18, 2}, {23, 4},
     };
-    for (const auto& [n, item] : quotedOptions)
-        EXPECT_NE(std::string(kStoredBankLines[n - 1]).find(item), std::string::npos) << n << " " << item;
-    EXPECT_NE(std::string(kStoredBankLines[17]).find(",La peseta spagnola,"), std::string::npos);
-    EXPECT_NE(std::string(kStoredBankLines[9]).find(",I promessi sposi,"), std::string::npos);
-    for (int n = 1; n <= 27; ++n) EXPECT_EQ(kStoredBankLines[n - 1][0], '"') << n;
+    std::set<std::pair<int, int>> quoted;
+    for (int n = 1; n <= 27; ++n) {
+        const auto items = storedItems(kStoredBankLines[n - 1]);
+        ASSERT_EQ(items.size(), 6u) << "question " << n;
+        EXPECT_TRUE(items[0].second) << "the prompt of question " << n << " is not quoted";
+        for (int p = 0; p < 5; ++p) {
+            const auto& [item, isQuoted] = items[p + 1];
+            if (isQuoted) quoted.emplace(n, p);
+            else EXPECT_EQ(item.find('"'), std::string::npos) << n << " " << item;
+        }
+    }
+    EXPECT_EQ(quoted, quotedOptions);
     EXPECT_STREQ(kStoredBankLines[27], "*");
 }
 

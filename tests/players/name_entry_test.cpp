@@ -123,6 +123,53 @@ INSTANTIATE_TEST_SUITE_P(
                       joined(keysOf("mario"), {kEnter}), false, "MARIO"}),
     [](const auto& testInfo) { return caseName(testInfo.param.what); });
 
+// A group's name screen: cleared, the header on row 1 ("AMORICOMPATIBILIMETRO: "
+// in dark grey from column 17, the group's text in its colour from column
+// 40), then one name per player in slot order, all typed in the group's colour.
+struct NameScreenCase {
+    const char* what;
+    Group group;
+    std::string headerText;  // columns 40 to 63
+    int colour;
+    std::vector<std::string> keys;
+    std::vector<std::string> names;
+};
+void PrintTo(const NameScreenCase& c, std::ostream* os) { *os << c.what; }
+
+class NameScreen : public PlayersFixture, public ::testing::WithParamInterface<NameScreenCase> {
+public:
+    NameScreen() : PlayersFixture(GameSettings{2, 3, 3}) {}
+};
+
+TEST_P(NameScreen, ShowsTheGroupsHeaderAndTakesEveryNameInSlotOrder) {
+    const NameScreenCase& c = GetParam();
+    game.console.grid.at(20, 5) = Cell{'Z', 7};  // left from the screen before
+    pressAll(c.keys);
+    enterNames(game, c.group);
+
+    EXPECT_EQ(names(game, c.group), c.names);
+    EXPECT_EQ(cells(1), std::string(16, ' ') + "AMORICOMPATIBILIMETRO: " + c.headerText + std::string(17, ' '));
+    for (int col = 17; col <= 39; ++col) EXPECT_EQ(game.console.grid.at(1, col).colour, 8) << col;
+    for (int col = 40; col <= 63; ++col) EXPECT_EQ(game.console.grid.at(1, col).colour, c.colour) << col;
+    for (std::size_t slot = 0; slot < c.names.size(); ++slot) {
+        const int row = 2 * static_cast<int>(slot) + 3;
+        EXPECT_EQ(cells(row), playerRow(static_cast<int>(slot) + 1, (c.names[slot] + "          ").substr(0, 10)));
+        EXPECT_EQ(game.console.grid.at(row, 15).colour, c.colour) << row;
+    }
+    EXPECT_EQ(cells(20), std::string(80, ' '));
+    EXPECT_EQ(game.console.colour, c.colour);
+    EXPECT_FALSE(platform.keysLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, NameScreen,
+    ::testing::Values(NameScreenCase{"men", Group::Men, "INSERIMENTO NOMI UOMINI.", 3,
+                                     joined(keysOf("anna"), {kEnter, kEnter}), {"ANNA", "UOMO n. 2"}},
+                      NameScreenCase{"women", Group::Women, "INSERIMENTO NOMI DONNE. ", 5,
+                                     joined({kEnter}, joined(keysOf("eva"), {kEnter, kEnter})),
+                                     {"DONNA n. 1", "EVA", "DONNA n. 3"}}),
+    [](const auto& testInfo) { return caseName(testInfo.param.what); });
+
 // Typed control codes act when the field is printed.
 TEST_F(PlayersFixture, TypedControlCodesActWhenPrinted) {
     // Something on rows 1 and 25 first: code 12 blanks rows 1 to 24 only.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "game/game.h"
 #include "support/scripted_platform.h"
 
 // A scripted platform that answers question pages by reading them: it

@@ -124,8 +124,9 @@ TEST_F(PlayersFixture, FetchQuestionRewindsAndReadsUpToIt) {
     EXPECT_EQ(fetchQuestion(game, 23).options, (std::array<Text, 5>{"Primavera", "Estate", "Autunno", "Inverno", ""}));
 }
 
-// The shuffle from the rules: ten exchanges; a is drawn until its option is
-// not empty, and an empty b starts the exchange again.
+// The shuffle written out plainly: ten exchanges of positions a and b, each
+// drawn as the whole part of five times a random number; a is drawn again
+// until its option is not empty, and an empty b starts the exchange again.
 std::array<Text, 5> referenceShuffle(std::uint32_t& state, std::array<Text, 5> options) {
     Console con;
     con.randomState = state;

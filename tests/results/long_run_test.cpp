@@ -3,13 +3,41 @@
 // must still last about a second, the heap must not grow between the first
 // hour and the end of the day, and ESC must still end the game.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include "game/driver.h"
+#include <cstddef>
+
+#include "game/game.h"
 #include "recording_platform.h"
 #include "results/results.h"
 
+// The bytes the program holds on the heap. AddressSanitizer replaces
+// malloc, and mallinfo2 then reports nothing, so a sanitized build asks the
+// sanitizer's allocator instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define AMORI_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AMORI_ASAN 1
+#endif
+#endif
+
+#ifdef AMORI_ASAN
+// The sanitizer runtime's own count (declared in sanitizer/allocator_interface.h,
+// which g++ does not install).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
+
+std::size_t heapInUse() {
+#ifdef AMORI_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 constexpr double kHour = 3600;
 constexpr double kDay = 24 * kHour;
@@ -22,11 +50,11 @@ public:
     void onPause() override {
         if (!sawAnHour && elapsedSeconds() >= kHour) {
             sawAnHour = true;
-            heapAfterAnHour = mallinfo2().uordblks;
+            heapAfterAnHour = heapInUse();
         }
         if (!sawADay && elapsedSeconds() >= kDay - 5) {
             sawADay = true;
-            heapAfterADay = mallinfo2().uordblks;
+            heapAfterADay = heapInUse();
         }
     }
 };
@@ -65,6 +93,7 @@ TEST(ResultsShowLongRun, ADayAcrossMidnight) {
     EXPECT_GE(platform.shortestPause, 1.0);
     EXPECT_LE(platform.longestPause, 1.03);
     ASSERT_TRUE(platform.sawAnHour && platform.sawADay);
+    ASSERT_GT(platform.heapAfterAnHour, 0u) << "the heap measure sees nothing, so it cannot see growth";
     EXPECT_EQ(platform.heapAfterADay, platform.heapAfterAnHour);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "game/game.h"
 #include "results/results.h"
 
 namespace {

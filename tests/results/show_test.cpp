@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "game/game.h"
 #include "results/results.h"
 #include "recording_platform.h"
 
@@ -63,7 +63,10 @@ struct ShowLine {
     bool pauseAfter;
 };
 
-// One cycle as the players see it, written out from the rules of the show.
+// One cycle as the players see it: each section's heading (couples in cyan,
+// men in red, women in magenta), its lines and an empty line, each followed
+// by a pause; then the closing line in brown with no pause, and three empty
+// lines with a pause after each.
 std::vector<ShowLine> cycleModel(const Game& game) {
     std::vector<ShowLine> lines;
     auto section = [&](const std::string& heading, int colour, const std::vector<Text>& entries) {

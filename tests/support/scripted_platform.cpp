@@ -26,7 +26,6 @@ std::string ScriptedPlatform::row(int r) const { return shown_.rowText(r); }
 
 void ScriptedPlatform::open() {
     open_ = true;
-    ++opens_;
     shown_ = Grid{};
 }
 

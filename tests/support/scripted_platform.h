@@ -44,7 +44,6 @@ public:
     const std::vector<std::string>& keysHandedOver() const { return handed_; }
     int beeps() const { return beeps_; }
     bool isOpen() const { return open_; }
-    int opens() const { return opens_; }
     int closes() const { return closes_; }
     int presents() const { return presents_; }
     int scrolledRowsShown() const { return scrolled_; }
@@ -82,6 +81,6 @@ private:
     long clockLimitCs_ = 3600L * 100;
     bool recording_ = true;
     bool open_ = false;
-    int opens_ = 0, closes_ = 0, presents_ = 0, scrolled_ = 0, beeps_ = 0, signal_ = 0;
+    int closes_ = 0, presents_ = 0, scrolled_ = 0, beeps_ = 0, signal_ = 0;
     long keyWaits_ = 0, clockWaits_ = 0, clockReadings_ = 0;
 };

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "terminal/tmux_session.h"
 
@@ -43,6 +45,9 @@ TEST(Exit, EscapeInTheQuestionCountField) {
     ASSERT_TRUE(game.waitForText("Quante donne"));
     game.key("1");
     ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    // ← is the glyph of code 27: typed as text it is no ESC, and nothing else.
+    game.type("←");
+    EXPECT_EQ(game.waitExit(400ms), -1) << "the typed glyph of code 27 ended the game";
     game.key("Escape");
     EXPECT_EQ(game.waitExit(), 0);
     EXPECT_EQ(game.errors(), "");
@@ -51,8 +56,10 @@ TEST(Exit, EscapeInTheQuestionCountField) {
 
 struct SignalCase {
     int signal;
-    const char* name;
+    std::string name;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << "SIG" << c.name << " (" << c.signal << ")"; }
 
 class Signals : public ::testing::TestWithParam<SignalCase> {};
 
@@ -66,16 +73,41 @@ TEST_P(Signals, EndPromptlyWithTheirStatusAndRestore) {
     ASSERT_GT(pid, 0);
     auto sent = tmuxtest::Clock::now();
     ASSERT_EQ(kill(pid, GetParam().signal), 0);
-    EXPECT_EQ(game.waitExit(3000ms), 128 + GetParam().signal);
+    EXPECT_EQ(game.waitExit(3000ms), tmuxtest::statusAfterSignal(GetParam().signal));
     EXPECT_LT(tmuxtest::Clock::now() - sent, 2000ms);
     expectRestored(game);
 }
 
+// Every signal whose default action ends the process (signal(7)): each ends
+// the game with its own status, the terminal given back. SIGKILL cannot be
+// caught, so it is not here.
 INSTANTIATE_TEST_SUITE_P(FromOutside, Signals,
                          ::testing::Values(SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
                                            SignalCase{SIGINT, "INT"}, SignalCase{SIGQUIT, "QUIT"},
-                                           SignalCase{SIGABRT, "ABRT"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                                           SignalCase{SIGABRT, "ABRT"}, SignalCase{SIGPIPE, "PIPE"},
+                                           SignalCase{SIGALRM, "ALRM"}, SignalCase{SIGUSR1, "USR1"},
+                                           SignalCase{SIGUSR2, "USR2"}, SignalCase{SIGPROF, "PROF"},
+                                           SignalCase{SIGVTALRM, "VTALRM"}, SignalCase{SIGXCPU, "XCPU"},
+                                           SignalCase{SIGXFSZ, "XFSZ"}, SignalCase{SIGIO, "IO"},
+                                           SignalCase{SIGPWR, "PWR"}, SignalCase{SIGSTKFLT, "STKFLT"},
+                                           SignalCase{SIGTRAP, "TRAP"}, SignalCase{SIGSYS, "SYS"},
+                                           SignalCase{SIGILL, "ILL"}, SignalCase{SIGFPE, "FPE"},
+                                           SignalCase{SIGSEGV, "SEGV"}, SignalCase{SIGBUS, "BUS"}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
+
+// The real-time signals, SIGRTMIN to SIGRTMAX, all end the process by default.
+std::vector<SignalCase> realTimeSignals() {
+    std::vector<SignalCase> cases;
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        cases.push_back({sig, sig == SIGRTMAX ? "RTMAX" : "RTMIN" + (sig == SIGRTMIN ? "" : "+" + std::to_string(sig - SIGRTMIN))});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RealTime, Signals, ::testing::ValuesIn(realTimeSignals()), [](const auto& testInfo) {
+    std::string name = testInfo.param.name;
+    if (std::size_t plus = name.find('+'); plus != std::string::npos) name[plus] = '_';
+    return name;
+});
 
 TEST(Exit, SignalDuringNameEntry) {
     SKIP_WITHOUT_TMUX();
@@ -111,13 +143,28 @@ struct Refusal {
     const char* reason;  // part of the one line on stderr
 };
 
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << r.name << " (" << r.options.columns << " x " << r.options.rows << ", TERM=" << r.options.term;
+    if (!r.options.setup.empty()) *out << ", " << r.options.setup;
+    if (!r.options.redirections.empty()) *out << ", " << r.options.redirections;
+    *out << ")";
+}
+
 class Refused : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(Refused, WithOneLineAndTheTerminalUntouched) {
     SKIP_WITHOUT_TMUX();
     const Refusal& r = GetParam();
-    Session game(r.options);
+    Options options = r.options;
+    options.recordFromStart = true;
+    Session game(options);
     EXPECT_EQ(game.waitExit(), 1);
+    // Not one byte between the marks that the shell printed around the program.
+    ASSERT_TRUE(game.waitFor([&](const tmuxtest::Screen&) { return game.written().find("AFTER-MARK") != std::string::npos; }));
+    std::string written = game.written();
+    std::size_t before = written.find("BEFORE-MARK\r\n");
+    ASSERT_NE(before, std::string::npos) << written;
+    EXPECT_EQ(written.substr(before + 13, written.find("AFTER-MARK") - before - 13), "");
     std::string err = game.errors();
     EXPECT_NE(err.find(r.reason), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
@@ -139,6 +186,11 @@ Options withTerm(const char* term) {
     o.term = term;
     return o;
 }
+Options withSetup(const char* setup) {
+    Options o;
+    o.setup = setup;
+    return o;
+}
 Options redirected(const char* redirections) {
     Options o;
     o.redirections = redirections;
@@ -153,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"InputRedirected", redirected("--terminal < /dev/null"), "standard input is not a terminal"},
                       Refusal{"OutputRedirected", redirected("--terminal > out"), "standard output is not a terminal"},
                       Refusal{"UnknownType", withTerm("no-such-terminal"), "unknown terminal type \"no-such-terminal\""},
-                      Refusal{"DumbType", withTerm("dumb"), "cannot place the cursor"}),
+                      Refusal{"DumbType", withTerm("dumb"), "cannot place the cursor"},
+                      Refusal{"SizeUnknown", withSetup("stty rows 0 cols 0"),
+                              "the terminal does not tell its size (it reports 0 x 0)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Exit, NeitherStreamATerminal) {

@@ -107,6 +107,26 @@ TEST(WholeGame, OneManOneWomanToTheResultsAndEscape) {
     EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0");
 }
 
+// The keyboard holds at most 15 waiting keys, as the PC's did; the rest of a
+// burst is dropped. Each pause of the results show takes one waiting key, so
+// ESC typed behind 40 keys ends the game after about 14 pauses (the 15 kept,
+// less those taken before ESC came), not after 40.
+TEST(WholeGame, EscapeBehindABurstOfKeysWaitsForFifteenAtMost) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    playToResults(game, 1);
+    if (HasFatalFailure()) return;
+    game.type(std::string(40, 'x'));
+    std::this_thread::sleep_for(1500ms);  // a pause or two take their keys: ESC finds room
+    const auto sent = tmuxtest::Clock::now();
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(25000ms), 0);
+    const auto took = tmuxtest::Clock::now() - sent;
+    EXPECT_GT(took, 11s) << "fewer than about 13 keys were kept";
+    EXPECT_LT(took, 17500ms) << "more than 15 keys were kept";
+    EXPECT_TRUE(game.modesRestored());
+}
+
 // What a process has used so far: processor time in clock ticks, and the
 // times it went to sleep of its own accord (each one a wake-up later).
 struct Usage {
@@ -151,12 +171,13 @@ TEST(WholeGame, KeysTypedDuringTheResultsShowLeaveTheProcessorIdle) {
     SKIP_WITHOUT_TMUX();
     Session game;
     playToResults(game, 1);
+    if (HasFatalFailure()) return;
     const pid_t pid = game.programPid();
-    game.type("abcdefghijklmnopqrst");  // 20 keys: queued for the next 20 pauses
+    game.type("abcdefghijklmnopqrst");  // 20 keys: the keyboard keeps 15, one for each of the next pauses
     const Cost cost = costOver(pid, 5s);
     EXPECT_LT(cost.percentOfACore, 10.0);
     EXPECT_LE(cost.wakeUpsPerSecond, 4.0);
-    game.key("Escape");  // behind the other keys: taken some 15 s from now
+    game.key("Escape");  // behind the other keys: taken some 10 s from now
     EXPECT_EQ(game.waitExit(25000ms), 0);
 }
 
@@ -189,7 +210,7 @@ TEST(Measure, WaitingAndResultsCostAndBytesPerLine) {
     game.record();
     playToResults(game, 2);
     const Cost showing = costOver(pid, 30s);
-    game.type("abcdefghijklmnopqrst");  // queued, one taken per pause
+    game.type("abcdefghijklmnopqrst");  // queued (15 kept), one taken per pause
     const Cost typedAhead = costOver(pid, 10s);
     // Two men, two women: 4 couple lines + 2 + 2 + 10 = 18 lines a cycle. The
     // heading is written once per cycle, so the stream between two headings

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ struct Field {
     }
     std::string shown() const {
         std::string s;
-        for (int c : codes) s += c == 0 ? " " : kCp437Chart[c];
+        for (int c : codes) s += c == 0 ? " " : kCp437Chart[static_cast<std::size_t>(c)];
         return s;
     }
 };
@@ -67,11 +68,13 @@ protected:
 struct KeyCase {
     const char* key;     // tmux key name, or the characters typed
     bool typed;          // sent as characters (UTF-8) rather than as a key
-    std::vector<int> codes;  // what the game receives
+    std::vector<int> codes;  // what the game receives; none: the key is dropped
 };
 
 // Scan codes from the PC keyboard's chart (scan code set 1); control
-// characters by their ASCII codes.
+// characters by their ASCII codes. A key that gives nothing is followed by
+// one that does, which shows it was dropped: had it given a key, the field
+// would show it, or Enter, Backspace or a clear screen would have acted.
 const std::vector<KeyCase> kGlyphKeys = {
     {"Up", false, {0, 72}},    {"Down", false, {0, 80}},   {"Left", false, {0, 75}},  {"Right", false, {0, 77}},
     {"Home", false, {0, 71}},  {"End", false, {0, 79}},    {"PPage", false, {0, 73}}, {"NPage", false, {0, 81}},
@@ -89,7 +92,16 @@ const std::vector<KeyCase> kGlyphKeys = {
     {"ì", true, {141}},   {"ç", true, {135}},   {"£", true, {156}},   {"§", true, {21}},    {"°", true, {248}},
     {"€", true, {}},      {"x", true, {'X'}},   // € is not in the PC set: nothing, then the next key as usual
     {"Ā", true, {}},      {"7", true, {'7'}},
+    // Glyphs typed as text give their codes, but never those of the codes
+    // that act when printed or read as keys (7 to 13, 27 to 31): ♪ is no
+    // Enter, ◘ no Backspace, ♀ no clear screen, ← no ESC.
+    {"☺", true, {1}},     {"♥", true, {3}},     {"♦", true, {4}},     {"♠", true, {6}},     {"►", true, {16}},
+    {"♪", true, {}},      {"◘", true, {}},      {"♀", true, {}},      {"•", true, {}},      {"○", true, {}},
+    {"◙", true, {}},      {"♂", true, {}},      {"←", true, {}},      {"∟", true, {}},      {"↔", true, {}},
+    {"▲", true, {}},      {"▼", true, {}},      {"y", true, {'Y'}},
 };
+
+void PrintTo(const KeyCase& k, std::ostream* out) { *out << (k.typed ? "typed " : "key ") << k.key; }
 
 TEST_F(NameEntry, EachKeyArrivesAsItsCodes) {
     startNames("1");
@@ -99,16 +111,14 @@ TEST_F(NameEntry, EachKeyArrivesAsItsCodes) {
             game->type(k.key);
         else
             game->key(k.key);
-        if (k.codes.empty()) {
-            std::this_thread::sleep_for(150ms);  // nothing to see; the next key shows it was dropped
-            EXPECT_EQ(fieldOnScreen(3), field.shown()) << k.key;
-            continue;
-        }
+        if (k.codes.empty()) continue;  // nothing to see; the next key shows it was dropped
         field.add(k.codes);
         if (!waitForField(3, field.shown())) {
-            ADD_FAILURE() << k.key << ": field shows [" << fieldOnScreen(3) << "], expected [" << field.shown() << "]";
+            ADD_FAILURE() << ::testing::PrintToString(k) << ": field shows [" << fieldOnScreen(3) << "], expected ["
+                          << field.shown() << "]";
             return;
         }
+        EXPECT_TRUE(game->screen().contains("Nome n. 1 :")) << ::testing::PrintToString(k);
     }
     EXPECT_EQ(game->waitExit(0ms), -1);  // Ctrl-C, Ctrl-Z, Ctrl-\ and the rest were keys, not signals
 }
@@ -248,22 +258,31 @@ TEST_F(NameEntry, NothingTypedReachesTheTerminalAsControl) {
     // Keys one at a time, each added to the name and shown: ESC ] 2 ; ... BEL
     // would set the window title and ESC [ ? 2 5 h show the cursor, were they
     // passed through.
-    const char* keys[] = {"Escape", "]", "2", ";", "H", "A", "C", "K", "C-g", "Escape", "[", "?", "2", "5", "h",
+    // Each key is taken in (the field written again) before the next goes.
+    // (tmux takes a lone ";" as the end of its command: "\\;" sends it.)
+    const char* keys[] = {"Escape", "]", "2", "\\;", "H", "A", "C", "K", "C-g", "Escape", "[", "?", "2", "5", "h",
                           "C-n", "C-o", "C-a", "C-[", "C-k", "C-e", "C-r", "C-v", "C-x", "C-z", "C-_", "C-]", "C-^"};
     for (const char* key : keys) {
+        const std::size_t before = game->written().size();
         game->key(key);
-        std::this_thread::sleep_for(120ms);
+        ASSERT_TRUE(game->waitForWrite(before)) << key << " was not taken in";
     }
-    // And whole sequences typed at once, as a paste would send them.
+    // And whole sequences typed at once, as a paste would send them; a last
+    // key shows that all of it was taken in.
+    std::size_t before = game->written().size();
     game->type("\x1b[?25h\x1b]2;HACKED\x07\x1b[2J\x1b" "c");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(game->waitForWrite(before));
+    ASSERT_TRUE(game->waitForQuiet());  // every part of the paste taken in or thrown away
+    game->key("C-l");  // clears rows 1 to 24: what comes next is alone on the screen
+    ASSERT_TRUE(game->waitFor([](const Screen& s) { return !s.contains("INSERIMENTO"); }));
+    game->key("Z");
+    ASSERT_TRUE(game->waitFor([](const Screen& s) { return s.line(1) == "Z"; })) << game->screen().line(1);
     game->stopRecording();
     std::string out = game->written();
     EXPECT_FALSE(out.empty());
     EXPECT_EQ(firstProblem(out), "");
     EXPECT_EQ(game->display("#{pane_title}"), title);
     EXPECT_EQ(game->display("#{alternate_on} #{cursor_flag}"), "1 0");
-    EXPECT_TRUE(game->screen().contains("INSERIMENTO NOMI UOMINI."));
     EXPECT_EQ(game->waitExit(0ms), -1);
 }
 

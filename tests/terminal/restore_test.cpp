@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <ostream>
 #include <string>
 
 #include "terminal/terminal_platform.h"
+#include "terminal/tmux_session.h"
 
 namespace {
 
@@ -30,6 +32,15 @@ struct Case {
     int signal;  // the signal the child dies of, or 0 for an exit
     int status;  // the exit status when it exits
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name << ": ";
+    if (c.signal)
+        *out << "dies of signal " << c.signal;
+    else
+        *out << "exits with " << c.status;
+}
+
 
 [[noreturn]] void child(Leave leave) {
     setenv("TERM", "tmux-256color", 1);
@@ -108,8 +119,11 @@ TEST_P(WaysOut, GiveTheTerminalBack) {
     close(master);
     close(slave);
 
-    if (c.leave == Leave::Crash) {
-        EXPECT_TRUE(WIFSIGNALED(status) || WIFEXITED(status));  // a sanitizer may report and exit instead
+    // Under AddressSanitizer the sanitizer's own handler, to which the
+    // game's passes a crash on, reports it and exits with status 1.
+    if (c.leave == Leave::Crash && tmuxtest::kSanitized) {
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
     } else if (c.signal) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WTERMSIG(status), c.signal);
@@ -129,7 +143,7 @@ TEST_P(WaysOut, GiveTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(Child, WaysOut,
                          ::testing::Values(Case{"Close", Leave::Close, 0, 0}, Case{"Terminate", Leave::Terminate, SIGABRT, 0},
                                            Case{"Exit", Leave::Exit, 0, 3}, Case{"Abort", Leave::Abort, SIGABRT, 0},
-                                           Case{"Crash", Leave::Crash, 0, 0}),
+                                           Case{"Crash", Leave::Crash, SIGSEGV, 0}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

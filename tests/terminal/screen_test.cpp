@@ -30,7 +30,7 @@ TerminalCaps xtermLike(bool bce) {
 
 std::array<std::string, 256> chartGlyphs() {
     std::array<std::string, 256> g;
-    for (int i = 0; i < 256; ++i) g[i] = kCp437Chart[i];
+    for (std::size_t i = 0; i < g.size(); ++i) g[i] = kCp437Chart[i];
     return g;
 }
 

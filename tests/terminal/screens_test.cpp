@@ -4,6 +4,9 @@
 // centred in a larger window; a window shrunk while playing and enlarged again.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,13 @@ struct Shown {
     bool bold;
 };
 struct Terminal {
+    const char* name;
     const char* term;
     Shown (*colour)(int pc);
 };
+
+void PrintTo(const Terminal& t, std::ostream* out) { *out << t.name << " (TERM=" << t.term << ")"; }
+
 Shown fixed256(int pc) {
     const int table[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
     return {table[pc], false};
@@ -34,6 +41,8 @@ Shown ansi8(int pc) {
     const int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     return {table[pc & 7], pc >= 8};
 }
+// Without colours: the default colour, bold for the bright half.
+Shown mono(int pc) { return {-1, pc >= 8}; }
 
 struct Expected {
     int row, column;
@@ -79,7 +88,7 @@ std::vector<Stage> stages() {
 
 int columnsOf(const std::string& utf8) {
     int n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
 }
 
@@ -90,6 +99,7 @@ TEST_P(FirstScreens, TextsGlyphsAndColours) {
     const Terminal& t = GetParam();
     Options options;
     options.term = t.term;
+    options.recordFromStart = true;
     Session game(options);
     for (const Stage& stage : stages()) {
         if (*stage.key) game.key(stage.key);
@@ -105,12 +115,56 @@ TEST_P(FirstScreens, TextsGlyphsAndColours) {
                 EXPECT_EQ(screen.at(e.row, c).bold, want.bold) << "row " << e.row << " column " << c;
             }
         }
+        EXPECT_FALSE(screen.contains("$<")) << "padding shown as text";
     }
+    // Terminfo padding ("$<5>") is a delay, never text to write.
+    EXPECT_EQ(game.written().find("$<"), std::string::npos);
 }
 
+// vt100 and vt102 have no colours and pad their strings ("$<5>").
 INSTANTIATE_TEST_SUITE_P(Terminals, FirstScreens,
-                         ::testing::Values(Terminal{"tmux-256color", fixed256}, Terminal{"screen", ansi8}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.term[0] == 't' ? "Colours256" : "Colours8"); });
+                         ::testing::Values(Terminal{"Colours256", "tmux-256color", fixed256},
+                                           Terminal{"Colours8", "screen", ansi8}, Terminal{"Vt100", "vt100", mono},
+                                           Terminal{"Vt102", "vt102", mono}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Terminals whose strings carry padding, and no alternate screen: the first
+// screen whole, ESC in the question count field, and the terminal given back
+// (its modes, the cursor, keypad mode and scroll region; the last picture stays).
+class PaddedTerminals : public ::testing::TestWithParam<Terminal> {};
+
+TEST_P(PaddedTerminals, FirstScreenThenEscapeWithoutPaddingAsText) {
+    SKIP_WITHOUT_TMUX();
+    Options options;
+    options.term = GetParam().term;
+    options.recordFromStart = true;
+    Session game(options);
+    const Stage first = stages()[0];
+    ASSERT_TRUE(game.waitForText(first.waitFor));
+    Screen screen = game.screen();
+    for (const Expected& e : first.rows)
+        EXPECT_EQ(screen.text(e.row, e.column, e.column + columnsOf(e.text) - 1), e.text) << "row " << e.row;
+    for (int r = 1; r <= 25; ++r) {
+        if (r == 5 || (r >= 7 && r <= 15)) continue;
+        EXPECT_EQ(screen.line(r), "") << "row " << r;
+    }
+    game.key("1");
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    game.key("1");
+    ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    EXPECT_FALSE(game.screen().contains("$<"));
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(), 0);
+    ASSERT_TRUE(game.waitForText("AFTER-MARK"));
+    EXPECT_EQ(game.written().find("$<"), std::string::npos);
+    EXPECT_TRUE(game.modesRestored());
+    EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}"), "0 1 0 0");
+    EXPECT_EQ(game.display("#{scroll_region_upper} #{scroll_region_lower}"), "0 24");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PaddedTerminals,
+                         ::testing::Values(Terminal{"Vt100", "vt100", mono}, Terminal{"Vt102", "vt102", mono}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Window, LargerWindowShowsTheGridCentred) {
     SKIP_WITHOUT_TMUX();
@@ -132,7 +186,7 @@ TEST(Window, ShrunkThenEnlargedKeepsTheGameAndRedraws) {
     Session game;
     ASSERT_TRUE(game.waitForText("Quanti uomini"));
     game.tmux({"resize-window", "-t", "game", "-x", "70", "-y", "20"});
-    ASSERT_TRUE(game.waitForText("Window too small"));
+    ASSERT_TRUE(game.waitForText("Finestra troppo piccola"));
     EXPECT_FALSE(game.screen().contains("AMORICOMPATIBILIMETRO"));
     game.key("2");  // the game goes on while the window is small
     game.tmux({"resize-window", "-t", "game", "-x", "80", "-y", "25"});
@@ -144,5 +198,156 @@ TEST(Window, ShrunkThenEnlargedKeepsTheGameAndRedraws) {
     EXPECT_EQ(screen.line(17), "                              Quante donne ? (1-9)");
     EXPECT_EQ(game.waitExit(0ms), -1);  // still running
 }
+
+// The screen after "2" for the men: the title box, the men's count and the
+// women's question, every other cell blank.
+void expectWholeAfterTwoMen(const Screen& screen) {
+    const Stage first = stages()[0];
+    for (const Expected& e : first.rows) {
+        if (e.row == 5) continue;
+        EXPECT_EQ(screen.text(e.row, e.column, e.column + columnsOf(e.text) - 1), e.text) << "row " << e.row;
+    }
+    EXPECT_EQ(screen.line(5), "                                   Uomini: 2");
+    EXPECT_EQ(screen.line(17), "                              Quante donne ? (1-9)");
+    for (int r : {1, 2, 3, 4, 6, 16, 18, 19, 20, 21, 22, 23, 24, 25}) EXPECT_EQ(screen.line(r), "") << "row " << r;
+    for (int r = 7; r <= 15; ++r) {
+        EXPECT_EQ(screen.text(r, 1, 25), std::string(25, ' ')) << "row " << r;
+        EXPECT_EQ(screen.text(r, 55, 80), std::string(26, ' ')) << "row " << r;
+    }
+}
+
+bool showsQuestionForWomen(const Screen& s) { return s.contains("Quante donne ? (1-9)") && s.contains("Uomini: 2"); }
+
+// Stopped (Ctrl-Z, or SIGTSTP from elsewhere), the game gives the terminal
+// back to the shell; brought back with fg, it takes it again and draws the
+// whole grid, not only what changed since.
+TEST(Suspend, StopThenForegroundDrawsTheWholeGridAgain) {
+    SKIP_WITHOUT_TMUX();
+    Options options;
+    options.jobControl = true;
+    Session game(options);
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.key("2");
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    const std::string modes = game.display("#{alternate_on} #{cursor_flag}");
+    EXPECT_EQ(modes, "1 0");
+    ASSERT_EQ(kill(game.programPid(), SIGTSTP), 0);
+    ASSERT_TRUE(game.waitForText("STOPPED-MARK"));
+    EXPECT_EQ(game.file("stopped"), game.file("before")) << "the terminal modes were not given back";
+    EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+
+    game.resume();
+    ASSERT_TRUE(game.waitFor(showsQuestionForWomen)) << game.screen().line(17);
+    expectWholeAfterTwoMen(game.screen());
+    EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag}"), modes);
+    game.key("3");  // raw mode again: a key without Enter
+    ASSERT_TRUE(game.waitForText("Donne: 3"));
+    EXPECT_EQ(game.waitExit(0ms), -1);
+
+    // A second time, and then ESC ends the game as usual.
+    ASSERT_EQ(kill(game.programPid(), SIGTSTP), 0);
+    ASSERT_TRUE(game.waitFor([](const Screen& s) { return s.contains("STOPPED-MARK") && !s.contains("Donne: 3"); }));
+    game.resume();
+    ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(), 0);
+    EXPECT_TRUE(game.modesRestored());
+}
+
+// Let go on in the background (bg), the game does not touch the terminal,
+// which is the shell's: it stops again until brought to the foreground.
+TEST(Suspend, InTheBackgroundStopsAgainUntilForeground) {
+    SKIP_WITHOUT_TMUX();
+    Options options;
+    options.jobControl = true;
+    options.recordFromStart = true;
+    Session game(options);
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.key("2");
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    ASSERT_EQ(kill(game.programPid(), SIGTSTP), 0);
+    ASSERT_TRUE(game.waitForText("STOPPED-MARK"));
+    game.resume("bg");
+    // Stopped again: the shell sees it, and the game wrote nothing meanwhile.
+    ASSERT_TRUE(game.waitFor([&](const Screen&) { return game.written().find("BACKGROUND-MARK") != std::string::npos; }));
+    ASSERT_TRUE(game.waitFor([&](const Screen&) {
+        const std::string written = game.written();
+        return written.find("STOPPED-MARK", written.find("BACKGROUND-MARK")) != std::string::npos;
+    })) << "not stopped again";
+    const std::string written = game.written();
+    EXPECT_EQ(written.substr(written.rfind("BACKGROUND-MARK")), "BACKGROUND-MARK\r\nSTOPPED-MARK\r\n");
+    EXPECT_FALSE(game.screen().contains("Quante donne"));
+    game.resume();
+    ASSERT_TRUE(game.waitFor(showsQuestionForWomen)) << game.screen().line(17);
+    expectWholeAfterTwoMen(game.screen());
+    game.key("3");
+    ASSERT_TRUE(game.waitForText("Donne: 3"));
+}
+
+// Stopped by SIGSTOP, which cannot be caught, while someone else changes the
+// terminal's modes and screen: SIGCONT alone makes the game take the terminal
+// again and draw the whole grid.
+TEST(Suspend, ContinueAloneTakesTheTerminalAgainAndDrawsTheWholeGrid) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.key("2");
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    const pid_t pid = game.programPid();
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    const std::string tty = game.paneTty();
+    ASSERT_EQ(tmuxtest::run({"stty", "-F", tty, "sane"}).status, 0);
+    {
+        std::ofstream terminal(tty);
+        terminal << "\x1b[2J\x1b[HSCRIBBLE" << std::flush;
+    }
+    ASSERT_TRUE(game.waitForText("SCRIBBLE"));
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(game.waitFor([](const Screen& s) { return showsQuestionForWomen(s) && !s.contains("SCRIBBLE"); }))
+        << game.screen().line(1);
+    expectWholeAfterTwoMen(game.screen());
+    game.key("3");  // raw mode again: a key without Enter
+    ASSERT_TRUE(game.waitForText("Donne: 3"));
+}
+
+// The notice that replaces the grid in a window too small for it: whole, in
+// Italian, at any width; the longest wording that fits, the size never cut.
+struct NoticeCase {
+    int columns, rows;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.columns << " x " << c.rows; }
+
+class SmallWindow : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(SmallWindow, ShowsTheWholeNoticeInItalian) {
+    SKIP_WITHOUT_TMUX();
+    const NoticeCase& c = GetParam();
+    Session game;
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    game.tmux({"resize-window", "-t", "game", "-x", std::to_string(c.columns), "-y", std::to_string(c.rows)});
+    ASSERT_TRUE(game.waitFor([&](const Screen& s) { return s.width == c.columns && s.line(1) == c.lines[0]; }))
+        << game.screen().line(1);
+    Screen screen = game.screen();
+    for (std::size_t r = 1; r <= static_cast<std::size_t>(c.rows); ++r) {
+        const std::string want = r <= c.lines.size() ? c.lines[r - 1] : "";
+        EXPECT_EQ(screen.line(static_cast<int>(r)), want) << "row " << r;
+    }
+}
+
+// Wrapped by hand: a word goes to the next line when it and the blank before
+// it would pass the last column.
+INSTANTIATE_TEST_SUITE_P(
+    Widths, SmallWindow,
+    ::testing::Values(NoticeCase{79, 25, {"Finestra troppo piccola: ingrandiscila ad almeno 80 x 25."}},
+                      NoticeCase{40, 20, {"Finestra troppo piccola: ingrandiscila", "ad almeno 80 x 25."}},
+                      NoticeCase{20, 10, {"Finestra troppo", "piccola:", "ingrandiscila ad", "almeno 80 x 25."}},
+                      NoticeCase{12, 6, {"Finestra", "troppo", "piccola:", "servono", "80 x 25."}},
+                      NoticeCase{40, 1, {"Servono 80 x 25."}}, NoticeCase{7, 3, {"80 x 25"}},
+                      NoticeCase{3, 3, {"80", "x", "25"}}),
+    [](const auto& testInfo) {
+        return "Columns" + std::to_string(testInfo.param.columns) + "Rows" + std::to_string(testInfo.param.rows);
+    });
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The terminal's pure mappings, each walked whole against a table written
 // here from the PC's own charts: code page 437 glyphs, PC colours on 8, 16
-// and 256-colour terminals, and terminal keys as PC key texts (scan code set 1).
+// and 256-colour terminals, and terminal keys as PC key texts (scan code set
+// 1); and its pure string work: bytes read from the terminal as keys,
+// terminfo strings without their padding, the small-window notice.
 #include <curses.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include "terminal/terminal_colours.h"
 #include "display/cp437.h"
 #include "terminal/terminal_keys.h"
+#include "terminal/terminal_notice.h"
+#include "terminal/terminal_terminfo.h"
 #include "terminal/cp437_chart.h"
 #include "terminal/tmux_session.h"
 
@@ -35,13 +39,14 @@ std::string one(int code) { return std::string(1, static_cast<char>(code)); }
 
 TEST(Cp437, EveryCodeShowsItsChartGlyph) {
     for (int code = 0; code < 256; ++code)
-        EXPECT_EQ(utf8(cp437Glyph(static_cast<std::uint8_t>(code))), kCp437Chart[code]) << "code " << code;
+        EXPECT_EQ(utf8(cp437Glyph(static_cast<std::uint8_t>(code))), kCp437Chart[static_cast<std::size_t>(code)])
+            << "code " << code;
 }
 
 TEST(Cp437, TypedCharactersGiveTheirCodes) {
     // Every glyph of the chart but the blanks types as its own code.
     for (int code = 1; code < 255; ++code)
-        EXPECT_EQ(cp437FromUnicode(decoded(kCp437Chart[code])), code) << kCp437Chart[code];
+        EXPECT_EQ(cp437FromUnicode(decoded(kCp437Chart[static_cast<std::size_t>(code)])), code) << "code " << code;
     EXPECT_EQ(cp437FromUnicode(U' '), 32);
     EXPECT_EQ(cp437FromUnicode(U'\u00A0'), 255);  // no-break space
     // Characters the PC set lacks.
@@ -176,6 +181,113 @@ TEST(Keys, AltWithACharacter) {
         {U'!', ""},       {U'è', ""},       {1, ""},
     };
     for (const Row& r : rows) EXPECT_EQ(keyTextForAlt(r.ch), r.text) << static_cast<unsigned>(r.ch);
+}
+
+TEST(Keys, BytesReadTogether) {
+    const int erase = 0x7f;
+    const std::string esc = one(27);
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool keyFollows;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", "", false, {}},
+        {"letters in order", "aZ7", false, {"a", "Z", "7"}},
+        {"two-byte UTF-8", "\xC3\xA8\xC3\xA9", false, {one(138), one(130)}},                 // è é
+        {"three-byte UTF-8", "\xE2\x99\xA5\xE2\x96\x91", false, {one(3), one(176)}},       // ♥ ░
+        {"glyphs of acting codes give nothing", "\xE2\x99\xAA\xE2\x86\x90x", false, {"x"}}, // ♪ ← x
+        {"four-byte UTF-8, not in the PC set", "\xF0\x9F\x98\x80x", false, {"x"}},
+        {"euro sign, not in the PC set", "\xE2\x82\xAC", false, {}},
+        {"stray continuation byte", "\x80" "a", false, {"a"}},
+        {"UTF-8 cut short", "a\xC3", false, {"a"}},
+        {"UTF-8 broken by a plain byte", "\xC3" "a", false, {"a"}},
+        {"overlong encoding", "\xC0\xAF" "b", false, {"b"}},
+        {"encoded surrogate", "\xED\xA0\x80" "c", false, {"c"}},
+        {"control keys", "\r\t\x01\x1a", false, {one(13), one(9), one(1), one(26)}},
+        {"erase character and ^H", "\x7f\x08", false, {one(8), one(8)}},
+        {"Ctrl+@", std::string(1, '\0'), false, {ext(3)}},
+        {"lone ESC", esc, false, {esc}},
+        {"ESC then a key curses knew: Alt with it, the key alone", esc, true, {}},
+        {"letters then ESC before a key", "ab" + esc, true, {"a", "b"}},
+        {"two ESC", esc + esc, false, {esc, esc}},
+        {"ESC ESC q: ESC, then Alt+Q", esc + esc + "q", false, {esc, ext(16)}},
+        {"Alt+letter", esc + "x", false, {ext(45)}},
+        {"Alt+Backspace, Alt+Enter", esc + "\x7f" + esc + "\r", false, {ext(14), ext(28)}},
+        {"Alt+accented letter gives nothing", esc + "\xC3\xA8" "a", false, {"a"}},
+        {"Alt+[ alone", esc + "[", false, {ext(26)}},
+        {"Alt+O alone", esc + "O", false, {ext(24)}},
+        {"unknown control sequence dropped whole", esc + "[1;5P" "k", false, {"k"}},
+        {"private control sequence dropped whole", esc + "[?25h" "k", false, {"k"}},
+        {"control sequence cut short", esc + "[12;", false, {}},
+        {"control sequence cut short by a key", esc + "[", true, {}},
+        {"SS3 and its one character dropped", esc + "OPq", false, {"q"}},
+        {"SS3 with a UTF-8 character dropped whole", esc + "O\xC3\xA8q", false, {"q"}},
+        {"a paste of sequences", esc + "[?25h" + esc + "]2;X\x07", false, {ext(27), "2", ";", "X", one(7)}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(keyTextsForBytes(r.bytes, r.keyFollows, erase), r.keys) << r.name;
+}
+
+TEST(Terminfo, PaddingIsRemovedAndNothingElse) {
+    struct Row {
+        const char* in;
+        const char* out;
+    };
+    const Row rows[] = {
+        {"\x1b[%i%p1%d;%p2%dH$<5>", "\x1b[%i%p1%d;%p2%dH"},  // vt100's cup
+        {"\x1b[m\x0f$<2>", "\x1b[m\x0f"},                  // vt100's sgr0
+        {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+        {"$<2>\x1b[1m", "\x1b[1m"},
+        {"a$<1.5>b$<10*>c$<3/>d$<4*/>e$<.5>f", "abcdef"},
+        {"\x1b[K", "\x1b[K"},
+        {"", ""},
+        {"$<>", "$<>"},        // no number
+        {"$<x>", "$<x>"},      // not a number
+        {"$<5", "$<5"},        // not closed
+        {"$<5x>", "$<5x>"},    // something else before the close
+        {"$5>", "$5>"},
+        {"100$", "100$"},
+        {"$$<2>", "$"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(withoutPadding(r.in), r.out) << r.in;
+}
+
+TEST(Notice, WholeAtEveryWidth) {
+    using Lines = std::vector<std::string>;
+    const std::string full = "Finestra troppo piccola: ingrandiscila ad almeno 80 x 25.";
+    struct Row {
+        int columns, rows;
+        Lines lines;
+    };
+    // Wrapped by hand: a word goes to the next line when it and the blank in
+    // front of it would pass the last column; the longest wording that fits.
+    const std::vector<Row> rows = {
+        {79, 24, {full}},
+        {57, 1, {full}},
+        {56, 2, {"Finestra troppo piccola: ingrandiscila ad almeno", "80 x 25."}},
+        {56, 1, {"Finestra troppo piccola: servono 80 x 25."}},
+        {40, 20, {"Finestra troppo piccola: ingrandiscila", "ad almeno 80 x 25."}},
+        {40, 1, {"Servono 80 x 25."}},
+        {20, 10, {"Finestra troppo", "piccola:", "ingrandiscila ad", "almeno 80 x 25."}},
+        {13, 6, {"Finestra", "troppo", "piccola:", "ingrandiscila", "ad almeno", "80 x 25."}},
+        {12, 6, {"Finestra", "troppo", "piccola:", "servono", "80 x 25."}},
+        {12, 4, {"Servono", "80 x 25."}},
+        {8, 1, {"80 x 25"}},
+        {7, 3, {"80 x 25"}},
+        {6, 3, {"80 x", "25"}},
+        {3, 3, {"80", "x", "25"}},
+        {3, 2, {}},
+        {2, 3, {"80", "x", "25"}},
+        {1, 25, {}},
+        {80, 0, {}},
+        {0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(tooSmallNotice(r.columns, r.rows), r.lines) << r.columns << " x " << r.rows;
+        for (const std::string& line : tooSmallNotice(r.columns, r.rows))
+            EXPECT_LE(static_cast<int>(line.size()), r.columns) << r.columns << " x " << r.rows;
+    }
 }
 
 }  // namespace

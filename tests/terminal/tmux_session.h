@@ -1,11 +1,13 @@
 // The built program in a detached tmux session of its own: a private tmux
 // server per session (its own socket name), a wrapper script that records
 // the terminal modes before and after, the program's pid and exit status,
-// and stays alive afterwards so the restored terminal can be looked at.
+// and stays alive afterwards so the restored terminal can be looked at; on
+// request it records every byte written to the terminal from the start, and
+// runs the program as a job of a shell with job control (stop, then fg).
 // Screens are read with capture-pane and parsed into cells with their
 // foreground colour. Keys go in with send-keys, one at a time; callers wait
-// for the screen to show a key's effect before sending the next, since the
-// game throws away keys typed ahead.
+// for the screen (or the bytes written) to show a key's effect before
+// sending the next, since the game throws away keys typed ahead.
 #pragma once
 
 #include <fcntl.h>
@@ -30,6 +32,27 @@ namespace tmuxtest {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+// Whether the program under test was built with AddressSanitizer, whose own
+// handlers take SIGSEGV, SIGBUS and SIGFPE (after the game has given the
+// terminal back), report, and exit with status 1.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// The status the wrapper script reports for a program ended by signal sig.
+inline int statusAfterSignal(int sig) {
+    if (kSanitized && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE)) return 1;
+    return 128 + sig;
+}
 
 struct RunResult {
     int status = -1;
@@ -126,7 +149,7 @@ struct Screen {
     int width = 0;
     std::vector<std::vector<ScreenCell>> rows;
 
-    const ScreenCell& at(int row, int column) const { return rows[row - 1][column - 1]; }
+    const ScreenCell& at(int row, int column) const { return rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]; }
     // Columns first..last of a row, as UTF-8.
     std::string text(int row, int first, int last) const {
         std::string out;
@@ -154,7 +177,7 @@ struct Screen {
 inline Screen parseCapture(const std::string& captured, int width, int height) {
     Screen screen;
     screen.width = width;
-    screen.rows.assign(height, std::vector<ScreenCell>(width));
+    screen.rows.assign(static_cast<std::size_t>(height), std::vector<ScreenCell>(static_cast<std::size_t>(width)));
     int row = 0, column = 0, fg = -1;
     bool bold = false;
     std::size_t i = 0;
@@ -193,7 +216,8 @@ inline Screen parseCapture(const std::string& captured, int width, int height) {
             continue;
         }
         char32_t ch = nextUtf8(captured, i);
-        if (column < width) screen.rows[row][column] = ScreenCell{ch, fg, bold};
+        if (column < width)
+            screen.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = ScreenCell{ch, fg, bold};
         ++column;
     }
     return screen;
@@ -204,6 +228,15 @@ struct Options {
     int rows = 25;
     std::string term = "tmux-256color";
     std::string redirections;  // appended to the program's command line
+    std::string setup;         // shell commands run on the terminal just before the program
+    // Everything written to the terminal is recorded from before the first
+    // mark on (see written()).
+    bool recordFromStart = false;
+    // The program runs as a job of a shell with job control: once it stops,
+    // the shell takes the terminal back, records its modes in "stopped",
+    // prints STOPPED-MARK, and brings the job back to the foreground (fg)
+    // or lets it go on in the background (bg) when resume() is called.
+    bool jobControl = false;
 };
 
 class Session {
@@ -224,11 +257,26 @@ public:
                // tmux may size the pane a moment after starting it
                << "n=0; while [ \"$(stty size)\" != '" << options.rows << " " << options.columns
                << "' ] && [ $n -lt 100 ]; do sleep 0.02; n=$((n+1)); done\n"
+               << "while [ " << (options.recordFromStart ? "! -e recording" : "-n ''") << " ]; do sleep 0.01; done\n"
+               << (options.jobControl ? "set -m\n" : "")
                << "stty -g > before\n"
                << "printf 'BEFORE-MARK\\n'\n"
+               << options.setup << "\n"
                << "TERM=" << quoted(options.term) << " sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
                << quoted(AMORI_BINARY) << " " << options.redirections << " 2> err\n"
                << "s=$?\n"
+               // 128 + SIGTSTP: the job stopped
+               << "while [ -n " << quoted(options.jobControl ? "yes" : "") << " ] && [ $s -gt 128 ] && [ \"$(kill -l $s)\" = TSTP ]; do\n"
+               << "  stty -g > stopped; printf 'STOPPED-MARK\\n'\n"
+               << "  while [ ! -e resume ]; do sleep 0.01; done; how=$(cat resume); rm -f resume\n"
+               // bg: running in the background, until it stops again
+               << "  if [ \"$how\" = bg ]; then\n"
+               << "    bg > /dev/null; printf 'BACKGROUND-MARK\\n'\n"
+               << "    jobs > jobs; while ! grep -q Stopped jobs; do sleep 0.01; jobs > jobs; done\n"
+               << "  else\n"
+               << "    fg > /dev/null; s=$?\n"
+               << "  fi\n"
+               << "done\n"
                << "stty -g > after\n"
                << "printf 'AFTER-MARK\\n'\n"
                << "echo $s > status.tmp && mv status.tmp status\n"
@@ -236,6 +284,10 @@ public:
         script.close();
         tmux({"new-session", "-d", "-x", std::to_string(options.columns), "-y", std::to_string(options.rows), "-s",
               "game", "sh " + quoted((dir_ / "run.sh").string())});
+        if (options.recordFromStart) {
+            record();
+            std::ofstream(dir_ / "recording").close();
+        }
     }
     ~Session() {
         // The server leaves its socket behind; remove it too.
@@ -284,14 +336,15 @@ public:
         return waitFor([&](const Screen& s) { return s.contains(utf8); }, timeout);
     }
 
-    // The program's exit status once it has ended (128 + n after signal n); -1 on timeout.
+    // The program's exit status once it has ended (128 + n after signal n); -1 while it runs.
     int waitExit(std::chrono::milliseconds timeout = 5000ms) const {
+        // Looked at once at least: with no timeout, whether it has ended now.
         auto until = Clock::now() + timeout;
-        while (Clock::now() < until) {
+        for (;;) {
             if (std::filesystem::exists(dir_ / "status")) return std::atoi(readFile(dir_ / "status").c_str());
+            if (Clock::now() >= until) return -1;
             std::this_thread::sleep_for(20ms);
         }
-        return -1;
     }
     pid_t programPid(std::chrono::milliseconds timeout = 5000ms) const {
         auto until = Clock::now() + timeout;
@@ -312,6 +365,39 @@ public:
     void record() const { tmux({"pipe-pane", "-o", "-t", "game", "cat >> " + quoted((dir_ / "written").string())}); }
     void stopRecording() const { tmux({"pipe-pane", "-t", "game"}); }
     std::string written() const { return file("written"); }
+    // Waits until the program has written more than `size` bytes since the
+    // recording began: the sign that it has taken in a key that changes nothing visible.
+    bool waitForWrite(std::size_t size, std::chrono::milliseconds timeout = 3000ms) const {
+        auto until = Clock::now() + timeout;
+        do {
+            if (written().size() > size) return true;
+            std::this_thread::sleep_for(15ms);
+        } while (Clock::now() < until);
+        return false;
+    }
+    // Waits until the program has written nothing for `quiet`: whatever it
+    // took in has been dealt with.
+    bool waitForQuiet(std::chrono::milliseconds quiet = 250ms, std::chrono::milliseconds timeout = 5000ms) const {
+        auto until = Clock::now() + timeout;
+        std::size_t size = written().size();
+        auto since = Clock::now();
+        while (Clock::now() < until) {
+            std::this_thread::sleep_for(15ms);
+            std::size_t now = written().size();
+            if (now != size) {
+                size = now;
+                since = Clock::now();
+            } else if (Clock::now() - since >= quiet) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Brings the stopped job back to the foreground (fg), or lets it run in
+    // the background (bg), with Options::jobControl.
+    void resume(const char* how = "fg") const { std::ofstream(dir_ / "resume") << how; }
+    // The program's terminal device, to change its modes or write to it behind the program's back.
+    std::string paneTty() const { return display("#{pane_tty}"); }
 
 private:
     Options options_;
@@ -319,7 +405,7 @@ private:
     std::filesystem::path dir_;
 };
 
-// Fails the calling test as skipped when tmux is missing.
+// Skips the calling test when tmux is missing.
 #define SKIP_WITHOUT_TMUX()                                         \
     do {                                                            \
         if (!::tmuxtest::haveTmux()) GTEST_SKIP() << "tmux is not installed"; \

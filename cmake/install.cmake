@@ -1,0 +1,72 @@
+# What `cmake --install` puts where, relative to the prefix:
+#   games/amoricompatibilimetro                       the program (Debian's folder for games)
+#   share/man/man6/amoricompatibilimetro.6.gz         the manual page, compressed here
+#   share/applications/amoricompatibilimetro.desktop  the menu entry, opening the window
+#   share/icons/hicolor/NxN/apps/amoricompatibilimetro.png   N = 16, 32, 48, 64, 128
+#   share/doc/amoricompatibilimetro/README.md, LICENSE
+# Component "game" holds what every install and the Debian package share;
+# "license" the LICENSE file, which the package replaces by its copyright
+# file; "debian" that copyright file and the changelog, installed only when
+# asked for by name (the package asks).
+include(GNUInstallDirs)
+
+set(AMORI_INSTALL_GAMESDIR "games" CACHE PATH
+  "Where the program goes, relative to the prefix (Debian: games, elsewhere often bin)")
+
+install(TARGETS amoricompatibilimetro RUNTIME DESTINATION ${AMORI_INSTALL_GAMESDIR} COMPONENT game)
+
+# The manual page, compressed without name or time stamp so that two builds
+# give the same bytes.
+set(AMORI_MAN_SOURCE ${PROJECT_SOURCE_DIR}/dist/amoricompatibilimetro.6)
+set(AMORI_MAN_PAGE ${PROJECT_BINARY_DIR}/dist/amoricompatibilimetro.6.gz)
+set(AMORI_CHANGELOG ${PROJECT_BINARY_DIR}/dist/changelog.gz)
+find_program(AMORI_GZIP gzip REQUIRED)
+foreach(pair "${AMORI_MAN_SOURCE}|${AMORI_MAN_PAGE}"
+             "${PROJECT_SOURCE_DIR}/dist/debian/changelog|${AMORI_CHANGELOG}")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 compressed)
+  string(REGEX REPLACE "\\.gz$" "" plain "${compressed}")
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${plain}
+    COMMAND ${AMORI_GZIP} -9nf ${plain}
+    DEPENDS ${source}
+    COMMENT "Compressing ${source}"
+    VERBATIM)
+endforeach()
+add_custom_target(amori_compressed_docs ALL DEPENDS ${AMORI_MAN_PAGE} ${AMORI_CHANGELOG})
+install(FILES ${AMORI_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+
+install(FILES ${PROJECT_SOURCE_DIR}/dist/amoricompatibilimetro.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+
+# The icons: the heart of the game's font in its red, drawn by the game's own
+# renderer at every size by a small tool built for the purpose.
+set(AMORI_ICON_SIZES 16 32 48 64 128)
+set(AMORI_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(amori_render_icon dist/render_icon.cpp)
+  target_link_libraries(amori_render_icon PRIVATE amori_display)
+  set(icons)
+  set(folders)
+  foreach(size IN LISTS AMORI_ICON_SIZES)
+    list(APPEND icons ${AMORI_ICON_DIR}/${size}x${size}/amoricompatibilimetro.png)
+    list(APPEND folders ${AMORI_ICON_DIR}/${size}x${size})
+  endforeach()
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folders}
+    COMMAND amori_render_icon ${AMORI_ICON_DIR} ${AMORI_ICON_SIZES}
+    DEPENDS amori_render_icon
+    COMMENT "Drawing the icons"
+    VERBATIM)
+  add_custom_target(amori_icons ALL DEPENDS ${icons})
+  foreach(size IN LISTS AMORI_ICON_SIZES)
+    install(FILES ${AMORI_ICON_DIR}/${size}x${size}/amoricompatibilimetro.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT game)
+  endforeach()
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright ${AMORI_CHANGELOG}
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)

@@ -1,0 +1,245 @@
+// Signal handling and the terminal's way back.
+//
+// Invariants: the process-wide state below is all the handlers touch: flags,
+// the saved modes, and two precomputed reset sequences, so that a fault
+// restores the terminal with write() and tcsetattr() alone. Which signals are
+// caught follows from one table of every standard signal and its default
+// action on this system; nothing else picks signals by hand.
+#include "terminal/terminal_signals.h"
+
+#include <curses.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "display/signal_defaults.h"
+#include "terminal/terminal_terminfo.h"
+
+namespace {
+
+// How the game treats a signal, from its default action: every signal that
+// would end the process is caught; faults (raised by the program's own
+// instructions, or by abort()) restore at once, the others ask the game to
+// end at its next wait. SIGTSTP and SIGCONT have handlers of their own; the
+// rest is left as it is: SIGTTIN and SIGTTOU stop a background process that
+// reads or sets the terminal, which is the shell's then, nothing to give
+// back; SIGWINCH becomes curses' resize. SIGKILL cannot be caught, so the
+// terminal stays as it is; after SIGSTOP, the SIGCONT redraws.
+enum class Handling { AskToEnd, Fault, Stop, Continue, Leave, Uncatchable };
+
+Handling handlingOf(const SignalAction& rule) {
+    if (!catchable(rule.signal)) return Handling::Uncatchable;
+    switch (rule.action) {
+    case SignalDefault::Terminate:
+    case SignalDefault::CoreDump: return faultSignal(rule.signal) ? Handling::Fault : Handling::AskToEnd;
+    case SignalDefault::Stop: return rule.signal == SIGTSTP ? Handling::Stop : Handling::Leave;
+    case SignalDefault::Continue: return Handling::Continue;
+    case SignalDefault::Ignore: return Handling::Leave;
+    }
+    return Handling::Leave;
+}
+
+volatile std::sig_atomic_t gPendingSignal = 0;
+volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gContinued = 0;
+std::atomic<bool> gTaken{false};  // the terminal is in the game's modes
+struct termios gSavedInput {};
+struct termios gSavedOutput {};
+bool gHaveSaved = false;
+sigset_t gFlagSignals;
+// Two reset sequences: the one in use, and the one rebuilt after a resize. A
+// handler reads whichever gResetIndex names, never one being written.
+struct ResetSequence {
+    char bytes[512];
+    std::size_t length;
+};
+ResetSequence gReset[2];
+std::atomic<int> gResetIndex{0};
+struct sigaction gPrevious[NSIG];
+std::terminate_handler gPreviousTerminate = nullptr;
+
+void onEndSignal(int sig) {
+    if (gPendingSignal == 0) gPendingSignal = sig;
+}
+void onStopSignal(int) { gStopRequested = 1; }
+void onContinueSignal(int) { gContinued = 1; }
+
+// tcsetattr() alone, so a signal handler may call it.
+void putModesBackNow(int when) {
+    if (!gHaveSaved) return;
+    tcsetattr(STDIN_FILENO, when, &gSavedInput);
+    tcsetattr(STDOUT_FILENO, when, &gSavedOutput);
+}
+
+// Async-signal-safe: only write() and tcsetattr().
+void emergencyRestore() {
+    if (!gTaken.exchange(false)) return;
+    const ResetSequence& reset = gReset[gResetIndex.load()];
+    if (reset.length > 0) {
+        ssize_t written = write(STDOUT_FILENO, reset.bytes, reset.length);
+        (void)written;
+    }
+    putModesBackNow(TCSANOW);
+}
+
+void onFaultSignal(int sig, siginfo_t* info, void*) {
+    emergencyRestore();
+    sigaction(sig, &gPrevious[sig], nullptr);
+    // Sent by kill() or raise() (abort() included): deliver it again to the
+    // previous handler. A real fault happens again when the handler returns.
+    if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+void restoreAtExit() { restoreTerminal(); }
+
+void onTerminate() {
+    restoreTerminal();
+    if (gPreviousTerminate) gPreviousTerminate();
+    std::abort();
+}
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+}
+
+// A signal that whoever started the game ignores stays ignored.
+bool ignoredFromTheStart(int sig) {
+    struct sigaction previous {};
+    sigaction(sig, nullptr, &previous);
+    return previous.sa_handler == SIG_IGN;
+}
+
+void installFlag(int sig, void (*handler)(int)) {
+    if (ignoredFromTheStart(sig)) return;
+    install(sig, handler);
+    sigaddset(&gFlagSignals, sig);
+}
+
+void installFault(int sig) {
+    struct sigaction action {};
+    action.sa_sigaction = onFaultSignal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, &gPrevious[sig]);
+}
+
+void handle(int sig, Handling handling) {
+    switch (handling) {
+    case Handling::AskToEnd: installFlag(sig, onEndSignal); break;
+    case Handling::Fault: installFault(sig); break;
+    case Handling::Stop: installFlag(sig, onStopSignal); break;
+    case Handling::Continue: installFlag(sig, onContinueSignal); break;
+    case Handling::Leave:
+    case Handling::Uncatchable: break;
+    }
+}
+
+void appendReset(ResetSequence& reset, const std::string& s) {
+    if (reset.length + s.size() > sizeof reset.bytes) return;
+    std::memcpy(reset.bytes + reset.length, s.data(), s.size());
+    reset.length += s.size();
+}
+
+}  // namespace
+
+int saveTerminalModes() {
+    gHaveSaved = tcgetattr(STDIN_FILENO, &gSavedInput) == 0 && tcgetattr(STDOUT_FILENO, &gSavedOutput) == 0;
+    return gHaveSaved && gSavedInput.c_cc[VERASE] != _POSIX_VDISABLE ? gSavedInput.c_cc[VERASE] : -1;
+}
+
+void putModesBack() { putModesBackNow(TCSADRAIN); }
+
+void installSignalHandlers() {
+    sigemptyset(&gFlagSignals);
+    for (const SignalAction& rule : kStandardSignals) handle(rule.signal, handlingOf(rule));
+    // The real-time signals all end the process by default.
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, Handling::AskToEnd);
+    // Curses' own resize signal wakes a sleeping wait the same way.
+    sigaddset(&gFlagSignals, SIGWINCH);
+}
+
+void armLastResorts() {
+    std::atexit(restoreAtExit);
+    gPreviousTerminate = std::set_terminate(onTerminate);
+}
+
+// What endwin() would send, worked out now so a fault handler can send it.
+void buildResetSequence(int lines) {
+    const int next = gResetIndex.load() == 0 ? 1 : 0;
+    ResetSequence& reset = gReset[next];
+    reset.length = 0;
+    const std::string csr = capabilityText("csr");
+    if (!csr.empty()) {
+        if (const char* region = tiparm(csr.c_str(), 0, lines - 1)) appendReset(reset, region);
+    }
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendReset(reset, capabilityText(name));
+    gResetIndex.store(next);
+}
+
+void markTerminalTaken() { gTaken = true; }
+bool terminalTaken() { return gTaken; }
+
+// The one restore routine for every orderly way out; safe to call twice.
+void restoreTerminal() {
+    if (!gTaken.exchange(false)) return;
+    // The grid was written behind curses' back: attributes back to normal, as
+    // curses believes them, before it sends its own way out.
+    const std::string sgr0 = capabilityText("sgr0");
+    if (!sgr0.empty()) {
+        ssize_t written = write(STDOUT_FILENO, sgr0.data(), sgr0.size());
+        (void)written;
+    }
+    endwin();
+    putModesBack();
+}
+
+int pendingEndSignal() { return gPendingSignal; }
+void setPendingEndSignal(int sig) { gPendingSignal = sig; }
+
+bool takeStopRequest() {
+    if (!gStopRequested) return false;
+    gStopRequested = 0;
+    return true;
+}
+
+bool takeContinued() {
+    if (!gContinued) return false;
+    gContinued = 0;
+    return true;
+}
+
+bool jobControlPending() { return gStopRequested || gContinued; }
+
+void stopProcess() {
+    struct sigaction ours {};
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);  // stops here until continued
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
+const sigset_t& flagSignals() { return gFlagSignals; }
+
+void reraiseSignal(int sig) {
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}

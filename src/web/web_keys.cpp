@@ -1,0 +1,124 @@
+// Browser keyboard events to PC key texts, through the shared PC key table.
+#include "web/web_keys.h"
+
+#include <optional>
+
+namespace {
+
+// The one Unicode character a UTF-8 text holds, or nothing when it holds
+// none, several, or is not valid UTF-8 ("Enter" and "Dead" are names).
+std::optional<char32_t> singleCharacter(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t ch = 0;
+    if (lead < 0x80) {
+        length = 1;
+        ch = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        ch = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        ch = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        ch = lead & 0x07u;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() != length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (next & 0x3Fu);
+    }
+    return ch;
+}
+
+// Ctrl wins over Alt, which wins over Shift, as on the PC.
+PcModifier modifierOf(const WebKeyEvent& e) {
+    if (e.ctrl) return PcModifier::Ctrl;
+    if (e.alt) return PcModifier::Alt;
+    if (e.shift) return PcModifier::Shift;
+    return PcModifier::None;
+}
+
+std::optional<char32_t> usCharOf(std::string_view code) {
+    for (const WebAltKey& k : kWebAltKeys)
+        if (k.code == code) return k.usChar;
+    return std::nullopt;
+}
+
+// The letter a Ctrl combination stands for: the one the layout prints on
+// the key, or, for a layout without Latin letters, the US one of its place.
+std::string ctrlLetter(const WebKeyEvent& e) {
+    if (auto ch = singleCharacter(e.key)) {
+        std::string text = pcCtrlLetterText(*ch);
+        if (!text.empty()) return text;
+    }
+    if (auto us = usCharOf(e.code)) return pcCtrlLetterText(*us);
+    return {};
+}
+
+// Enter, Backspace, Tab and ESC, which give control codes of their own.
+std::optional<std::string> controlKey(const WebKeyEvent& e) {
+    if (e.key == "Enter") {
+        if (e.alt && !e.ctrl) return pcAltText(13);
+        return pcControlText(e.ctrl ? 10 : 13);  // Ctrl+Enter gives a line feed
+    }
+    if (e.key == "Backspace") {
+        if (e.alt && !e.ctrl) return pcAltText(8);
+        return pcControlText(e.ctrl ? 127 : 8);  // Ctrl+Backspace gives DEL
+    }
+    if (e.key == "Tab") {
+        if (e.ctrl) return std::string{};  // the browser's own tab switching
+        if (e.alt) return pcAltText(9);
+        return e.shift ? pcBackTabText() : pcControlText(9);
+    }
+    if (e.key == "Escape" || e.key == "Esc") return pcControlText(27);
+    return std::nullopt;
+}
+
+}  // namespace
+
+const std::array<WebNamedKey, 23> kWebNamedKeys = {{
+    {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},     {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},           {"End", PcKey::End},
+    {"PageUp", PcKey::PageUp},    {"PageDown", PcKey::PageDown},  {"Insert", PcKey::Insert},
+    {"Delete", PcKey::Delete},    {"Clear", PcKey::Centre},       {"F1", PcKey::F1},
+    {"F2", PcKey::F2},            {"F3", PcKey::F3},              {"F4", PcKey::F4},
+    {"F5", PcKey::F5},            {"F6", PcKey::F6},              {"F7", PcKey::F7},
+    {"F8", PcKey::F8},            {"F9", PcKey::F9},              {"F10", PcKey::F10},
+    {"F11", PcKey::F11},          {"F12", PcKey::F12},
+}};
+
+const std::array<WebAltKey, 48> kWebAltKeys = {{
+    {"KeyA", 'a'}, {"KeyB", 'b'}, {"KeyC", 'c'}, {"KeyD", 'd'}, {"KeyE", 'e'}, {"KeyF", 'f'},
+    {"KeyG", 'g'}, {"KeyH", 'h'}, {"KeyI", 'i'}, {"KeyJ", 'j'}, {"KeyK", 'k'}, {"KeyL", 'l'},
+    {"KeyM", 'm'}, {"KeyN", 'n'}, {"KeyO", 'o'}, {"KeyP", 'p'}, {"KeyQ", 'q'}, {"KeyR", 'r'},
+    {"KeyS", 's'}, {"KeyT", 't'}, {"KeyU", 'u'}, {"KeyV", 'v'}, {"KeyW", 'w'}, {"KeyX", 'x'},
+    {"KeyY", 'y'}, {"KeyZ", 'z'},
+    {"Digit1", '1'}, {"Digit2", '2'}, {"Digit3", '3'}, {"Digit4", '4'}, {"Digit5", '5'},
+    {"Digit6", '6'}, {"Digit7", '7'}, {"Digit8", '8'}, {"Digit9", '9'}, {"Digit0", '0'},
+    {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"BracketRight", ']'},
+    {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'}, {"Backslash", '\\'},
+    {"Comma", ','}, {"Period", '.'}, {"Slash", '/'}, {"Space", ' '},
+}};
+
+std::string webKeyText(const WebKeyEvent& e) {
+    if (e.meta) return {};
+    // AltGr types the character printed on the key (on an Italian keyboard
+    // AltGr with è gives "["); browsers may report it as Ctrl and Alt.
+    const bool plainTyping = e.altGraph || (!e.ctrl && !e.alt);
+    for (const WebNamedKey& k : kWebNamedKeys)
+        if (k.name == e.key) return pcExtendedKeyText(k.key, modifierOf(e));
+    if (auto control = controlKey(e)) return *control;
+    if (plainTyping) {
+        if (auto ch = singleCharacter(e.key)) return pcTypedCharText(*ch);
+        return {};
+    }
+    if (e.ctrl) return ctrlLetter(e);
+    if (auto us = usCharOf(e.code)) return pcAltText(*us);
+    return {};
+}

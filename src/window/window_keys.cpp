@@ -1,0 +1,135 @@
+// SDL keys onto the shared PC key texts.
+#include "window/window_keys.h"
+
+namespace {
+
+PcModifier strongest(Uint16 modifiers) {
+    if (modifiers & KMOD_CTRL) return PcModifier::Ctrl;
+    if (modifiers & KMOD_ALT) return PcModifier::Alt;
+    if (modifiers & KMOD_SHIFT) return PcModifier::Shift;
+    return PcModifier::None;
+}
+
+bool isModifierKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LALT:
+    case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Decodes one UTF-8 character at s[i], moving i past it; U+FFFD for a
+// malformed sequence (which no code page 437 code stands for).
+char32_t nextChar(const unsigned char* s, std::size_t& i) {
+    const unsigned char lead = s[i++];
+    if (lead < 0x80) return lead;
+    int extra = 0;
+    if (lead >= 0xC2 && lead < 0xE0)
+        extra = 1;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        extra = 2;
+    else if (lead >= 0xF0 && lead < 0xF5)
+        extra = 3;
+    else
+        return 0xFFFD;
+    char32_t ch = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if ((s[i] & 0xC0) != 0x80) return 0xFFFD;  // a terminating 0 stops here too
+        ch = (ch << 6) | (s[i++] & 0x3F);
+    }
+    return ch;
+}
+
+}  // namespace
+
+// The grey keys and F keys, then the keypad's twins of the grey keys.
+const std::array<WindowExtendedKey, 33> kWindowExtendedKeys = {{
+    {SDLK_UP, PcKey::Up, false},
+    {SDLK_DOWN, PcKey::Down, false},
+    {SDLK_LEFT, PcKey::Left, false},
+    {SDLK_RIGHT, PcKey::Right, false},
+    {SDLK_HOME, PcKey::Home, false},
+    {SDLK_END, PcKey::End, false},
+    {SDLK_PAGEUP, PcKey::PageUp, false},
+    {SDLK_PAGEDOWN, PcKey::PageDown, false},
+    {SDLK_INSERT, PcKey::Insert, false},
+    {SDLK_DELETE, PcKey::Delete, false},
+    {SDLK_F1, PcKey::F1, false},
+    {SDLK_F2, PcKey::F2, false},
+    {SDLK_F3, PcKey::F3, false},
+    {SDLK_F4, PcKey::F4, false},
+    {SDLK_F5, PcKey::F5, false},
+    {SDLK_F6, PcKey::F6, false},
+    {SDLK_F7, PcKey::F7, false},
+    {SDLK_F8, PcKey::F8, false},
+    {SDLK_F9, PcKey::F9, false},
+    {SDLK_F10, PcKey::F10, false},
+    {SDLK_F11, PcKey::F11, false},
+    {SDLK_F12, PcKey::F12, false},
+    {SDLK_KP_8, PcKey::Up, true},
+    {SDLK_KP_2, PcKey::Down, true},
+    {SDLK_KP_4, PcKey::Left, true},
+    {SDLK_KP_6, PcKey::Right, true},
+    {SDLK_KP_7, PcKey::Home, true},
+    {SDLK_KP_1, PcKey::End, true},
+    {SDLK_KP_9, PcKey::PageUp, true},
+    {SDLK_KP_3, PcKey::PageDown, true},
+    {SDLK_KP_0, PcKey::Insert, true},
+    {SDLK_KP_PERIOD, PcKey::Delete, true},
+    {SDLK_KP_5, PcKey::Centre, true},
+}};
+
+const std::array<WindowControlKey, 5> kWindowControlKeys = {{
+    {SDLK_RETURN, 13},
+    {SDLK_KP_ENTER, 13},
+    {SDLK_BACKSPACE, 8},
+    {SDLK_TAB, 9},
+    {SDLK_ESCAPE, 27},
+}};
+
+std::string windowKeyText(SDL_Keycode key, Uint16 modifiers) {
+    const PcModifier modifier = strongest(modifiers);
+    for (const WindowExtendedKey& k : kWindowExtendedKeys) {
+        if (k.key != key) continue;
+        if (!k.keypad) return pcExtendedKeyText(k.pc, modifier);
+        // Num Lock, or Shift without it, makes the keypad type digits.
+        const bool digits = ((modifiers & KMOD_NUM) != 0) != ((modifiers & KMOD_SHIFT) != 0);
+        if (digits && modifier != PcModifier::Ctrl && modifier != PcModifier::Alt) return {};
+        return pcExtendedKeyText(k.pc, modifier == PcModifier::Shift ? PcModifier::None : modifier);
+    }
+    for (const WindowControlKey& k : kWindowControlKeys) {
+        if (k.key != key) continue;
+        if (k.code == 9 && modifier == PcModifier::Shift) return pcBackTabText();
+        if (k.code != 27 && modifier == PcModifier::Alt) return pcAltText(static_cast<char32_t>(k.code));
+        return pcControlText(k.code);
+    }
+    if (key >= SDLK_a && key <= SDLK_z) {
+        if (modifier == PcModifier::Ctrl) return pcCtrlLetterText(static_cast<char32_t>(key));
+        if (modifier == PcModifier::Alt) return pcAltText(static_cast<char32_t>(key));
+        return {};
+    }
+    // Alt with a digit or punctuation key: the key as it is printed
+    // unshifted, which SDL gives as its key code.
+    if (modifier == PcModifier::Alt && key >= 32 && key < 127) return pcAltText(static_cast<char32_t>(key));
+    return {};
+}
+
+bool windowKeyTakesText(SDL_Keycode key, Uint16 modifiers) {
+    // Only these give text that SDL passes on: extended keys give none, and
+    // control keys and Ctrl with a letter give control codes, which SDL drops.
+    return !isModifierKey(key) && (modifiers & (KMOD_CTRL | KMOD_ALT)) != 0;
+}
+
+std::vector<std::string> windowTextKeys(const char* utf8) {
+    std::vector<std::string> keys;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    std::size_t i = 0;
+    while (s[i] != 0) {
+        std::string text = pcTypedCharText(nextChar(s, i));
+        if (!text.empty()) keys.push_back(std::move(text));
+    }
+    return keys;
+}

@@ -1,0 +1,76 @@
+// The window display, on SDL2: the PC's 640 x 200 picture of the grid in a
+// desktop window, keys as PC key texts, the time of day and the beep.
+//
+// Invariants: one WindowPlatform per process, started before any other
+// thread. Between start() and close() the window belongs to the game; one
+// routine (close) takes everything down and is safe to call twice. The
+// picture shown is always renderPicture of the grid last presented, scaled
+// by window_layout's rule. Waits sleep in SDL's event wait: for a key until
+// an event comes, for the clock until its deadline; a signal wakes them
+// through the signal watcher, a close request ends the game as ESC would.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/grid.h"
+#include "console/platform.h"
+#include "display/picture.h"
+#include "window/window_beep.h"
+#include "window/window_layout.h"
+
+class WindowPlatform : public Platform {
+public:
+    WindowPlatform() = default;
+    WindowPlatform(const WindowPlatform&) = delete;
+    WindowPlatform& operator=(const WindowPlatform&) = delete;
+    ~WindowPlatform() override;
+
+    // Opens the window (hidden until open()) and its renderer; the audio
+    // waits for the first beep.
+    // On failure returns false with a one-line reason, nothing left open.
+    bool start(bool fullscreen, std::string& problem);
+
+    // True when SDL can open a window on this desktop. Takes the signals
+    // first, as start() does, since SDL may start threads.
+    static bool displayAvailable();
+
+    void open() override;
+    void close() override;
+    void present(const Grid& grid, int scrolledRows) override;
+    void wait(Waiting what, int milliseconds) override;
+    bool readKey(std::string& key) override;
+    long centisecondsSinceMidnight() override;
+    void beep() override;
+    int pendingSignal() override;
+    bool endRequested() override;
+
+    // Ends the process by the signal sig with its default action.
+    [[noreturn]] static void reraise(int sig);
+
+private:
+    void takeEvents();
+    void handle(const SDL_Event& event);
+    void queue(std::string key);
+    bool mustReturn(Waiting what) const;
+    void fitToWindow();
+    void upload(std::uint32_t rows);
+    void show();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    WindowBeep beep_;
+    bool open_ = false;
+    bool closeRequested_ = false;
+    bool mustShow_ = false;      // the window needs the picture shown again
+    PictureArea area_;           // where the picture goes, in output pixels
+    std::vector<std::uint32_t> scaled_;  // the picture at area_'s size
+    Picture picture_;
+    Grid shown_;                 // the grid picture_ shows
+    std::deque<std::string> keys_;
+};

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""The built program's command line as a table: for each argument list, the
+exit status and what appears on standard output and standard error. Standard
+input is /dev/null throughout, so nothing here may wait for or touch a
+terminal; one case runs --help on a pseudo-terminal and checks that the
+terminal's modes are left as they were and nothing but the text was written.
+
+Usage: command_line_program.py BINARY VERSION
+"""
+import os
+import subprocess
+import sys
+import termios
+
+BINARY, VERSION = sys.argv[1], sys.argv[2]
+NAME = "amoricompatibilimetro"
+HINT = f"Try '{NAME} --help' for more information.\n"
+TIMEOUT = 10
+
+failures = []
+
+
+def check(what, condition, detail=""):
+    if not condition:
+        failures.append(f"{what}: {detail}")
+
+
+def run(arguments, env=None, stdout=subprocess.PIPE):
+    """The program's result; a program still running after TIMEOUT seconds is
+    ended and reported with status None."""
+    try:
+        return subprocess.run([BINARY, *arguments], stdin=subprocess.DEVNULL, stdout=stdout,
+                              stderr=subprocess.PIPE, env=env, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired as e:
+        return subprocess.CompletedProcess(e.cmd, None, e.stdout or b"", e.stderr or b"")
+
+
+def refusal(message):
+    return f"{NAME}: {message}\n" + HINT
+
+
+# The environment without a window system to connect to.
+NO_DISPLAY = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+help_text = run(["--help"]).stdout.decode()
+VERSION_TEXT = f"{NAME} {VERSION}\n"
+
+# (arguments, status, stdout: exact text or a callable test, stderr: the same)
+CASES = [
+    (["--help"], 0, lambda out: out.startswith(f"Usage: {NAME} [--terminal | --window [--fullscreen]]\n"), ""),
+    (["-h"], 0, help_text, ""),
+    (["--he"], 0, help_text, ""),
+    (["--help", "--bogus"], 0, help_text, ""),
+    (["--version"], 0, lambda out: out.startswith(VERSION_TEXT), ""),
+    (["--version", "--help"], 0, lambda out: out.startswith(VERSION_TEXT), ""),
+    (["--bogus"], 2, "", refusal("unrecognized option '--bogus'")),
+    (["-x"], 2, "", refusal("unrecognized option '-x'")),
+    (["extra"], 2, "", refusal("unexpected argument 'extra'")),
+    (["--", "--help"], 2, "", refusal("unexpected argument '--help'")),
+    (["--bogus", "--help"], 2, "", refusal("unrecognized option '--bogus'")),
+    (["--terminal", "--window"], 2, "", refusal("--terminal and --window exclude each other")),
+    (["--terminal", "--fullscreen"], 2, "", refusal("--fullscreen is for the window, not the terminal")),
+    # Standard input is not a terminal: the terminal refuses, in one line.
+    (["--terminal"], 1, "", lambda err: err.startswith(f"{NAME}: ") and err.count("\n") == 1),
+]
+
+for arguments, status, out_wanted, err_wanted in CASES:
+    result = run(arguments)
+    out, err = result.stdout.decode(), result.stderr.decode()
+    label = " ".join(arguments) or "(none)"
+    check(f"{label}: status", result.returncode == status, f"{result.returncode}, wanted {status}; stderr {err!r}")
+    for stream, text, wanted in (("stdout", out, out_wanted), ("stderr", err, err_wanted)):
+        ok = wanted(text) if callable(wanted) else text == wanted
+        check(f"{label}: {stream}", ok, repr(text))
+
+# The help lists every option with its explanation and the keys.
+for word in ("--terminal", "--window", "--fullscreen", "--help", "--version", "ESC", "Backspace", "Enter"):
+    check("--help mentions " + word, word in help_text)
+
+# Neither a terminal nor a window system: the game says so in one line.
+result = run([], env=NO_DISPLAY)
+err = result.stderr.decode()
+check("no display: status", result.returncode == 1,
+      f"{result.returncode} (None: still running after {TIMEOUT} s, a game nobody can see)")
+check("no display: one line on stderr", err.startswith(f"{NAME}: ") and err.count("\n") == 1, repr(err))
+check("no display: nothing on stdout", result.stdout == b"", repr(result.stdout))
+
+# A full disk: the text could not be written, so the status says so.
+with open("/dev/full", "wb") as full:
+    for option in ("--help", "--version"):
+        result = run([option], stdout=full)
+        check(f"{option} > /dev/full: status", result.returncode == 1, str(result.returncode))
+        check(f"{option} > /dev/full: stderr", b"write error" in result.stderr, repr(result.stderr))
+
+# --help on a terminal: the same text, the terminal's modes untouched, and no
+# control sequence sent (no alternate screen, no cursor hiding).
+leader, follower = os.openpty()
+before = termios.tcgetattr(follower)
+process = subprocess.Popen([BINARY, "--help"], stdin=follower, stdout=follower, stderr=subprocess.PIPE)
+status = process.wait(timeout=TIMEOUT)  # the text is far smaller than the terminal's buffer
+after = termios.tcgetattr(follower)
+os.close(follower)
+shown = b""
+while True:
+    try:
+        chunk = os.read(leader, 4096)
+    except OSError:  # nothing left once the last writer is gone
+        break
+    if not chunk:
+        break
+    shown += chunk
+os.close(leader)
+err = process.stderr.read()
+check("--help on a terminal: status", status == 0, str(status))
+check("--help on a terminal: text", shown.replace(b"\r\n", b"\n").decode() == help_text, repr(shown[:200]))
+check("--help on a terminal: no control sequence", b"\x1b" not in shown, repr(shown[:200]))
+check("--help on a terminal: modes kept", before == after, f"{before} became {after}")
+check("--help on a terminal: stderr", err == b"", repr(err))
+
+if failures:
+    print("\n".join(failures))
+    print(f"{len(failures)} failed")
+    sys.exit(1)
+print("command line program: all cases passed")

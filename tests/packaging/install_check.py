@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""`cmake --install` into a scratch folder (DESTDIR, prefix /usr): every file
+where it belongs and nothing else, the program answering --version, the
+manual page compressed and rendered without a warning, the desktop entry
+valid and opening the window, the icons at their sizes showing the heart.
+
+Usage: install_check.py BUILD_DIR SOURCE_DIR VERSION
+Exit status 77 (a skip) when a checking tool is not installed.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import installed_tree as tree  # noqa: E402
+
+build, source, version = sys.argv[1:4]
+failures = []
+with tempfile.TemporaryDirectory(prefix="install-", dir=build) as scratch:
+    environment = dict(os.environ, DESTDIR=scratch)
+    result = subprocess.run(["cmake", "--install", build, "--prefix", "/usr"], env=environment,
+                            capture_output=True, timeout=120)
+    if result.returncode != 0:
+        sys.exit(f"cmake --install failed:\n{result.stdout.decode()}{result.stderr.decode()}")
+    prefix = os.path.join(scratch, "usr")
+    try:
+        tree.check_files(prefix, tree.COMMON_FILES | {f"{tree.DOC}/LICENSE"}, failures)
+        if not failures:
+            tree.check_program(prefix, version, failures)
+            tree.check_man_page(prefix, os.path.join(source, "dist", f"{tree.NAME}.6"), failures)
+            tree.check_desktop_entry(prefix, failures)
+            tree.check_icons(prefix, failures)
+    except tree.Missing as tool:
+        print(f"SKIP: {tool} is not installed (Debian: groff-base, mandoc, desktop-file-utils)")
+        sys.exit(77)
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(f"{len(failures)} failed")
+print("install: every file where it belongs")

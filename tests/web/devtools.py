@@ -1,0 +1,219 @@
+"""A small DevTools protocol client for the page's tests: a local static web
+server, a headless Chromium with a fresh profile, and one page driven with
+real key events (Input.dispatchKeyEvent).
+
+Everything listens on 127.0.0.1 only, on ports the system picks, and is torn
+down on leaving the `with` blocks. Nothing is downloaded: the browser is the
+system's Chromium.
+"""
+
+import asyncio
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websockets
+
+CHROMIUM_FLAGS = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the site folder; `delay_wasm` holds the .wasm back that many
+    seconds, so a test can type while the page is still loading."""
+    delay_wasm = 0.0
+    requests = []
+
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def do_GET(self):
+        type(self).requests.append(self.path)
+        if self.path.endswith(".wasm") and self.delay_wasm:
+            time.sleep(self.delay_wasm)
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
+class StaticServer:
+    def __init__(self, folder, delay_wasm=0.0):
+        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": []})
+        self.handler = handler
+        self.httpd = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(handler, directory=folder))
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+
+    @property
+    def url(self):
+        return "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Chromium:
+    """A headless Chromium with a fresh profile, stopped on exit."""
+
+    def __init__(self, binary):
+        self.binary = binary
+        self.profile = tempfile.mkdtemp(prefix="amori-chromium-")
+        self.process = None
+
+    def __enter__(self):
+        flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
+        self.process = subprocess.Popen([self.binary] + flags + ["about:blank"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError("chromium exited at once (status %d)" % self.process.returncode)
+            if os.path.exists(port_file):
+                lines = open(port_file).read().split("\n")
+                if len(lines) >= 2 and lines[0].strip():
+                    self.port = int(lines[0])
+                    return self
+            time.sleep(0.05)
+        raise RuntimeError("chromium did not open its DevTools port")
+
+    def page_socket(self):
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10) as reply:
+            targets = json.load(reply)
+        for target in targets:
+            if target.get("type") == "page":
+                return target["webSocketDebuggerUrl"]
+        raise RuntimeError("chromium has no page")
+
+    def process_ids(self):
+        """The browser and all its child processes."""
+        ids, todo = [], [self.process.pid]
+        while todo:
+            pid = todo.pop()
+            ids.append(pid)
+            try:
+                with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                    todo.extend(int(c) for c in f.read().split())
+            except OSError:
+                pass
+        return ids
+
+    def cpu_seconds(self, kind=None):
+        """User and system CPU so far of the browser and its children, or
+        only of its processes of one --type (such as "renderer")."""
+        total, tick = 0.0, os.sysconf("SC_CLK_TCK")
+        for pid in self.process_ids():
+            try:
+                # Chromium rewrites its command lines as one text.
+                if kind and ("--type=" + kind).encode() not in open("/proc/%d/cmdline" % pid, "rb").read():
+                    continue
+                fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+                total += (int(fields[11]) + int(fields[12])) / tick
+            except OSError:
+                pass
+        return total
+
+    def __exit__(self, *exc):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    """One DevTools session on a page."""
+
+    def __init__(self, socket):
+        self.socket = socket
+        self.next_id = 0
+        self.pending = {}
+        self.events = []
+        self.reader = asyncio.ensure_future(self._read())
+
+    @classmethod
+    async def connect(cls, url):
+        socket = await websockets.connect(url, max_size=None, ping_interval=None)
+        return cls(socket)
+
+    async def _read(self):
+        async for message in self.socket:
+            data = json.loads(message)
+            if "id" in data and data["id"] in self.pending:
+                self.pending.pop(data["id"]).set_result(data)
+            elif "method" in data:
+                self.events.append(data)
+
+    async def send(self, method, **params):
+        self.next_id += 1
+        future = asyncio.get_running_loop().create_future()
+        self.pending[self.next_id] = future
+        await self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        reply = await asyncio.wait_for(future, 30)
+        if "error" in reply:
+            raise RuntimeError("%s: %s" % (method, reply["error"]))
+        return reply.get("result", {})
+
+    async def evaluate(self, expression):
+        result = await self.send("Runtime.evaluate", expression=expression, returnByValue=True,
+                                 awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError("page script failed: %s" % result["exceptionDetails"])
+        return result["result"].get("value")
+
+    async def wait_for(self, expression, timeout=20, what=None):
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                value = await self.evaluate(expression)
+            except RuntimeError:
+                value = None  # the page is being replaced: ask again
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for " + (what or expression))
+            await asyncio.sleep(0.05)
+
+    async def key(self, key, code=None, text=None, key_code=0, modifiers=0):
+        """One key press and release, as the keyboard would give them."""
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code or "",
+                "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
+                "modifiers": modifiers}
+        if text:
+            down["text"] = text
+            down["unmodifiedText"] = text
+        await self.send("Input.dispatchKeyEvent", **down)
+        await self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code or "",
+                        windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code,
+                        modifiers=modifiers)
+
+    async def screenshot(self, path):
+        shot = await self.send("Page.captureScreenshot", format="png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+
+    async def close(self):
+        self.reader.cancel()
+        await self.socket.close()

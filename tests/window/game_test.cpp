@@ -1,0 +1,191 @@
+// A whole game in the window, title to ESC, one man, one woman, three
+// questions: the name screen, a question screen and the results show read
+// back from the window, in their PC colours. Waiting for a key costs no
+// processor and wakes nobody. With AMORI_SHOTS naming a folder, the title
+// screen and the results show are saved there as PNG files; with
+// AMORI_MEASURE set, the start-up time and the cost of waiting and of the
+// results show are measured and printed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "window/xvfb_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using xvfbtest::Clock;
+
+void saveShot(const xvfbtest::Game& game, const char* name) {
+    const char* folder = std::getenv("AMORI_SHOTS");
+    if (folder == nullptr) return;
+    auto c = game.capture();
+    ASSERT_TRUE(c.has_value());
+    EXPECT_TRUE(saveCapturePng(*c, std::string(folder) + "/" + name));
+}
+
+// True when the text is on the grid, every cell of it in the colour.
+bool shownIn(const Grid& g, const std::string& text, int colour) {
+    const int row = rowOf(g, text);
+    if (row == 0) return false;
+    const std::size_t at = g.rowText(row).find(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Cell& cell = g.at(row, static_cast<int>(at + i) + 1);
+        if (cell.code != 32 && cell.colour != colour) return false;
+    }
+    return true;
+}
+
+bool waitForColoured(const xvfbtest::Game& game, const std::string& text, int colour,
+                     std::chrono::milliseconds limit = 5000ms) {
+    return game.waitFor(
+        [&](const Capture& c) {
+            auto g = readGrid(c, pictureArea(c.width, c.height));
+            return g && shownIn(*g, text, colour);
+        },
+        limit);
+}
+
+// From the title to the results show: 1 man, 1 woman, 3 questions, the
+// default names, every answer 1.
+void playToResults(const xvfbtest::Game& game) {
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    saveShot(game, "window-title.png");
+    game.key("1");
+    ASSERT_TRUE(game.waitForText("Quante donne"));
+    game.key("1");
+    ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    game.key("3");
+    ASSERT_TRUE(game.waitForText("Risposta:  3"));
+    game.key("Return");
+    // The name screens: heading in dark grey and the group's colour.
+    ASSERT_TRUE(waitForColoured(game, "AMORICOMPATIBILIMETRO: ", 8));
+    ASSERT_TRUE(waitForColoured(game, "INSERIMENTO NOMI UOMINI.", 3));
+    ASSERT_TRUE(game.waitForText("Nome n. 1 :"));
+    game.key("Return");
+    ASSERT_TRUE(waitForColoured(game, "INSERIMENTO NOMI DONNE.", 5, 5000ms));
+    ASSERT_TRUE(game.waitForText("Nome n. 1 :"));
+    game.key("Return");
+    bool menAsked = false, womenAsked = false;
+    for (int group = 0; group < 2; ++group) {
+        ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
+        std::this_thread::sleep_for(1300ms);  // a key during the one-second pause would be taken by it
+        game.key("space");
+        ASSERT_TRUE(game.waitForText("DOMANDE PER "));
+        game.key("space");
+        for (int q = 1; q <= 3; ++q) {
+            ASSERT_TRUE(game.waitForText("Domanda n.  " + std::to_string(q)));
+            if (q == 1) {
+                // A group's first question (the toss picks which group goes
+                // first): its heading in red with the player's name.
+                auto g = game.grid();
+                ASSERT_TRUE(g.has_value());
+                const bool men = gridContains(*g, "DOMANDE UOMINI.");
+                EXPECT_TRUE(shownIn(*g, men ? "DOMANDE UOMINI." : "DOMANDE DONNE.", 4));
+                EXPECT_TRUE(shownIn(*g, men ? "Nome: UOMO n. 1" : "Nome: DONNA n. 1", 4));
+                (men ? menAsked : womenAsked) = true;
+            }
+            game.key("1");
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    EXPECT_TRUE(menAsked && womenAsked);
+    ASSERT_TRUE(game.waitForText("CLASSIFICA DELLE COPPIE:", 15000ms));
+}
+
+TEST(WholeGame, OneManOneWomanFromTheTitleToTheResultsAndEscape) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    xvfbtest::Game game(server);
+    ASSERT_TRUE(game.waitForWindow());
+    playToResults(game);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game.waitForText("Premi ESC per tornare al Men\x97", 15000ms));
+    auto g = game.grid();
+    ASSERT_TRUE(g.has_value());
+    struct Line {
+        std::string text;
+        int colour;
+    };
+    const Line lines[] = {
+        {"CLASSIFICA DELLE COPPIE:", 3},           {"UOMO n. 1 \x03 DONNA n. 1", 3},
+        {"GLI UOMINI PIU' AMATI DALLE DONNE:", 4}, {"LE DONNE PIU' AMATE DAGLI UOMINI:", 5},
+        {"Premi ESC per tornare al Men\x97", 6},
+    };
+    for (const Line& l : lines) {
+        const int row = rowOf(*g, l.text);
+        ASSERT_GT(row, 0) << l.text;
+        EXPECT_TRUE(shownIn(*g, l.text, l.colour)) << l.text;
+    }
+    EXPECT_EQ(rowText(*g, rowOf(*g, "CLASSIFICA")).find("CLASSIFICA"), 19u);  // the tab to column 20
+    const int couple = rowOf(*g, "\x03");
+    EXPECT_EQ(g->at(couple, 31).code, 3);  // the heart
+    EXPECT_EQ(g->at(couple, 31).colour, 3);
+    // The player lines follow their headings, in the heading's colour.
+    const int men = rowOf(*g, "GLI UOMINI PIU'");
+    EXPECT_NE(rowText(*g, men + 1).find("UOMO n. 1"), std::string::npos);
+    EXPECT_EQ(g->at(men + 1, 20).colour, 4);
+    const int women = rowOf(*g, "LE DONNE PIU'");
+    EXPECT_NE(rowText(*g, women + 1).find("DONNA n. 1"), std::string::npos);
+    EXPECT_EQ(g->at(women + 1, 20).colour, 5);
+    saveShot(game, "window-results.png");
+
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(3000ms), 0);
+    EXPECT_EQ(game.errors(), "");
+}
+
+TEST(Cost, WaitingForAKeyUsesNoProcessorAndNeverWakes) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    xvfbtest::Game game(server);
+    ASSERT_TRUE(game.waitForWindow());
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    std::this_thread::sleep_for(300ms);  // the last capture's expose handled
+    const long ticks = xvfbtest::cpuTicks(game.pid());
+    const long wakes = xvfbtest::wakeUps(game.pid());
+    std::this_thread::sleep_for(5s);
+    const long used = xvfbtest::cpuTicks(game.pid()) - ticks;
+    // Under 1% of a core over 5 s is under 5 ticks of 100 a second.
+    EXPECT_LT(static_cast<double>(used) / static_cast<double>(sysconf(_SC_CLK_TCK)), 0.05);
+    EXPECT_LE(xvfbtest::wakeUps(game.pid()) - wakes, 1);
+}
+
+double percentOfACore(pid_t pid, std::chrono::seconds span, long* wakes) {
+    const long ticks = xvfbtest::cpuTicks(pid), before = xvfbtest::wakeUps(pid);
+    std::this_thread::sleep_for(span);
+    *wakes = xvfbtest::wakeUps(pid) - before;
+    return 100.0 * static_cast<double>(xvfbtest::cpuTicks(pid) - ticks) /
+           (static_cast<double>(sysconf(_SC_CLK_TCK)) * static_cast<double>(span.count()));
+}
+
+TEST(Cost, MeasureStartUpWaitingAndResultsShow) {
+    if (!std::getenv("AMORI_MEASURE")) GTEST_SKIP() << "set AMORI_MEASURE=1 to measure (about 60 s)";
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    const auto started = Clock::now();
+    xvfbtest::Game game(server);
+    ASSERT_TRUE(game.waitForWindow());
+    const auto windowShown = Clock::now();
+    ASSERT_TRUE(game.waitForText("Quanti uomini", 10000ms));
+    const auto titleShown = Clock::now();
+    long idleWakes = 0, showWakes = 0;
+    const double idle = percentOfACore(game.pid(), 20s, &idleWakes);
+    playToResults(game);
+    if (HasFatalFailure()) return;
+    const double show = percentOfACore(game.pid(), 20s, &showWakes);
+    auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    std::cout << "start-up: window after " << ms(windowShown - started) << " ms, title read back after "
+              << ms(titleShown - started) << " ms\n"
+              << "waiting for a key: " << idle << " % of a core, " << static_cast<double>(idleWakes) / 20 << " wake-ups a second\n"
+              << "results show: " << show << " % of a core, " << static_cast<double>(showWakes) / 20 << " wake-ups a second\n";
+    RecordProperty("waiting_percent", std::to_string(idle));
+    RecordProperty("show_percent", std::to_string(show));
+    EXPECT_LT(idle, 1.0);
+    EXPECT_LT(show, 1.0);
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(3000ms), 0);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Xvfb, the program, xdotool and xwd, for the window tests.
+#include "window/xvfb_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace xvfbtest {
+
+namespace {
+
+std::string readAll(int fd) {
+    std::string out;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+}
+
+// Every signal delivered again, as a fresh process expects (the window
+// platform, used in this process by some tests, blocks the ending ones).
+void exec(const std::vector<std::string>& args) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// The display's window with the game's exact title, or 0.
+unsigned long findWindow(const std::string& display) {
+    RunResult r = run({"xdotool", "search", "--onlyvisible", "--name", "^AMORICOMPATIBILIMETRO$"}, display);
+    if (r.status != 0) return 0;
+    return std::strtoul(r.out.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+RunResult run(const std::vector<std::string>& args, const std::string& display) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(fds[1], 1);
+        dup2(null, 2);
+        close(fds[0]);
+        close(fds[1]);
+        if (display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", display.c_str(), 1);
+        exec(args);
+    }
+    close(fds[1]);
+    RunResult result;
+    result.out = readAll(fds[0]);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+bool haveTools() {
+    return run({"sh", "-c", "command -v Xvfb && command -v xdotool && command -v xwd"}, "").status == 0;
+}
+
+Server::Server(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        problem_ = "no pipe";
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        close(fds[0]);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        exec({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
+    }
+    close(fds[1]);
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    struct pollfd in {fds[0], POLLIN, 0};
+    const auto limit = Clock::now() + 10s;
+    while (Clock::now() < limit && number.find('\n') == std::string::npos) {
+        if (poll(&in, 1, 200) <= 0) continue;
+        char buffer[32];
+        ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        number.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (number.empty() || number.find('\n') == std::string::npos) {
+        problem_ = "Xvfb did not start";
+        return;
+    }
+    display_.assign(1, ':');
+    display_.append(number, 0, number.find('\n'));
+}
+
+Server::~Server() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+Game::Game(const Server& server, std::vector<std::string> arguments, std::vector<std::string> environment)
+    : server_(server) {
+    char path[] = "/tmp/amori-window-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd >= 0) close(fd);
+    errorsPath_ = path;
+    pid_ = fork();
+    if (pid_ == 0) {
+        int null = open("/dev/null", O_RDWR);
+        int errors = open(errorsPath_.c_str(), O_WRONLY | O_TRUNC);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(errors, 2);
+        setenv("DISPLAY", server_.display().c_str(), 1);
+        for (const std::string& e : environment) putenv(strdup(e.c_str()));
+        struct rlimit none {0, 0};
+        setrlimit(RLIMIT_CORE, &none);  // the signal tests end it with core-dumping signals
+        arguments.insert(arguments.begin(), AMORI_BINARY);
+        exec(arguments);
+    }
+}
+
+Game::~Game() {
+    if (status_ < 0 && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (!errorsPath_.empty()) unlink(errorsPath_.c_str());
+}
+
+bool Game::waitForWindow(std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        window_ = findWindow(server_.display());
+        if (window_ != 0) {
+            // The keyboard's focus, so xdotool sends keys as the keyboard would.
+            run({"xdotool", "windowfocus", "--sync", std::to_string(window_)}, server_.display());
+            return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+void Game::key(const std::string& name) const {
+    run({"xdotool", "key", "--window", std::to_string(window_), name}, server_.display());
+}
+
+void Game::type(const std::string& text) const {
+    run({"xdotool", "type", "--window", std::to_string(window_), "--delay", "60", text}, server_.display());
+}
+
+void Game::resize(int width, int height) const {
+    // At the screen's corner, as xwd reads only what lies on the screen.
+    run({"xdotool", "windowmove", "--sync", std::to_string(window_), "0", "0"}, server_.display());
+    run({"xdotool", "windowsize", "--sync", std::to_string(window_), std::to_string(width), std::to_string(height)},
+        server_.display());
+}
+
+bool Game::requestClose() const {
+    Display* x = XOpenDisplay(server_.display().c_str());
+    if (x == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(x, window_, False, NoEventMask, &event) != 0;
+    XCloseDisplay(x);  // flushes
+    return sent;
+}
+
+std::optional<Capture> Game::capture() const {
+    RunResult r = run({"xwd", "-silent", "-id", std::to_string(window_)}, server_.display());
+    if (r.status != 0) return std::nullopt;
+    return parseXwd(r.out);
+}
+
+bool Game::waitFor(const std::function<bool(const Capture&)>& wanted, std::chrono::milliseconds limit) const {
+    const auto end = Clock::now() + limit;
+    do {
+        if (auto c = capture(); c && wanted(*c)) return true;
+        std::this_thread::sleep_for(30ms);
+    } while (Clock::now() < end);
+    return false;
+}
+
+std::optional<Grid> Game::grid() const {
+    auto c = capture();
+    if (!c) return std::nullopt;
+    return readGrid(*c, pictureArea(c->width, c->height));
+}
+
+bool Game::waitForText(const std::string& text, std::chrono::milliseconds limit) const {
+    return waitFor(
+        [&](const Capture& c) {
+            auto g = readGrid(c, pictureArea(c.width, c.height));
+            return g && gridContains(*g, text);
+        },
+        limit);
+}
+
+int Game::waitExit(std::chrono::milliseconds limit) {
+    if (status_ >= 0) return status_;
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            killedBy_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return status_;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+}
+
+std::string Game::errors() const {
+    std::ifstream in(errorsPath_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+long cpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 0; fields >> field; ++i) {
+        if (i == 11) utime = std::stol(field);
+        if (i == 12) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+long wakeUps(pid_t pid) {
+    // The main thread's own count: the game's thread, not the signal watcher.
+    long total = 0;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
+    return total;
+}
+
+}  // namespace xvfbtest

@@ -1,0 +1,118 @@
+// The built program in a window on a private X server: an Xvfb of its own
+// per session (the display number it picks itself, given back through
+// -displayfd), the program started on it with standard input from
+// /dev/null, keys sent as real X key events with xdotool (to the window,
+// which has the keyboard focus, so xdotool sends them through XTEST), the
+// window read back with xwd, and a close request sent as a window
+// manager's close button sends it (WM_DELETE_WINDOW). Callers wait for a
+// key's effect before sending the next, since the game throws away keys
+// typed ahead.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "window/window_capture.h"
+
+namespace xvfbtest {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a command without a shell on a display ("" for none), standard input
+// from /dev/null; returns its exit status and standard output.
+RunResult run(const std::vector<std::string>& args, const std::string& display);
+
+// An Xvfb of its own; ok() is false where none can be started.
+class Server {
+public:
+    explicit Server(int width = 1600, int height = 1200);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+    bool ok() const { return !display_.empty(); }
+    const std::string& display() const { return display_; }
+    std::string problem() const { return problem_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string problem_;
+};
+
+// The game on a server.
+class Game {
+public:
+    Game(const Server& server, std::vector<std::string> arguments = {"--window"},
+         std::vector<std::string> environment = {});
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The game's window, found by its title (0 when it did not appear).
+    unsigned long window() const { return window_; }
+    bool waitForWindow(std::chrono::milliseconds limit = 10000ms);
+
+    // One key by its X name ("1", "Return", "ctrl+a", "egrave").
+    void key(const std::string& name) const;
+    // Characters typed as text (UTF-8), as an input method would give them.
+    void type(const std::string& text) const;
+    void resize(int width, int height) const;
+    // The window's close button, as a window manager reports it.
+    bool requestClose() const;
+
+    std::optional<Capture> capture() const;
+    // Captures until the window shows what the predicate wants.
+    bool waitFor(const std::function<bool(const Capture&)>& wanted, std::chrono::milliseconds limit = 5000ms) const;
+    // Waits until the grid read back from the window contains the text.
+    bool waitForText(const std::string& text, std::chrono::milliseconds limit = 5000ms) const;
+    // The grid shown now, read back from the window.
+    std::optional<Grid> grid() const;
+
+    // The exit status (128 + n for death by signal n), or -1 on time out.
+    int waitExit(std::chrono::milliseconds limit = 5000ms);
+    // Death by signal: the signal, or 0.
+    int killedBy() const { return killedBy_; }
+    std::string errors() const;  // what it wrote on standard error
+
+private:
+    const Server& server_;
+    pid_t pid_ = -1;
+    unsigned long window_ = 0;
+    int status_ = -1;
+    int killedBy_ = 0;
+    std::string errorsPath_;
+};
+
+bool haveTools();
+
+// Processor time used so far by a process, in clock ticks; its voluntary
+// context switches (each one a sleep it woke from).
+long cpuTicks(pid_t pid);
+long wakeUps(pid_t pid);
+
+}  // namespace xvfbtest
+
+// Skips the test where no X server can be started here.
+#define START_SERVER_OR_SKIP(server)                                                     \
+    if (!xvfbtest::haveTools()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed"; \
+    if (!(server).ok()) GTEST_SKIP() << "no X server could be started: " << (server).problem()

@@ -1,0 +1,87 @@
+// Renders pictures with the game's own renderer, to PNG files:
+//   amori_picture_tool screen GRID.txt OUT.png [SCALE]
+//     a grid written as grid text (display/grid_text.h), each pixel SCALE
+//     times as wide and tall;
+//   amori_picture_tool glyph CODE COLOUR SIZE OUT.png
+//     one code page 437 glyph in a palette colour, SIZE x SIZE pixels (a
+//     multiple of 8), its black transparent: the program's icons.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/grid_text.h"
+#include "display/picture.h"
+#include "display/png.h"
+
+namespace {
+
+int usage() {
+    std::fputs("usage: amori_picture_tool screen GRID.txt OUT.png [SCALE]\n"
+               "       amori_picture_tool glyph CODE COLOUR SIZE OUT.png\n",
+               stderr);
+    return 2;
+}
+
+bool number(const char* text, int low, int high, int& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used, 0);
+        return text[used] == '\0' && value >= low && value <= high;
+    } catch (...) {
+        return false;
+    }
+}
+
+int save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "amori_picture_tool: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int screen(const char* gridPath, const char* outPath, int scale) {
+    std::ifstream in(gridPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Grid grid;
+    if (!in.good() && !in.eof()) {
+        std::fprintf(stderr, "amori_picture_tool: cannot read %s\n", gridPath);
+        return 1;
+    }
+    if (!gridFromText(text, grid)) {
+        std::fprintf(stderr, "amori_picture_tool: %s is not 25 lines of 80 cells\n", gridPath);
+        return 1;
+    }
+    static Picture picture;
+    renderPicture(grid, picture);
+    return save(outPath, encodePicturePng(picture, scale));
+}
+
+int glyph(int code, int colour, int size, const char* outPath) {
+    const int scale = size / kCellPixels;
+    std::vector<std::uint8_t> numbers(static_cast<std::size_t>(size * size));
+    const auto& rows = kFont8x8[static_cast<std::size_t>(code)];
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if ((rows[static_cast<std::size_t>(y / scale)] >> (7 - x / scale)) & 1)
+                numbers[static_cast<std::size_t>(y * size + x)] = static_cast<std::uint8_t>(colour);
+    return save(outPath, encodePngPalette(size, size, numbers, kPcPalette, 0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "";
+    int scale = 1, code = 0, colour = 0, size = 0;
+    if (what == "screen" && (argc == 4 || (argc == 5 && number(argv[4], 1, 8, scale))))
+        return screen(argv[2], argv[3], scale);
+    if (what == "glyph" && argc == 6 && number(argv[2], 0, 255, code) && number(argv[3], 1, 15, colour) &&
+        number(argv[4], 8, 1024, size) && size % kCellPixels == 0)
+        return glyph(code, colour, size, argv[5]);
+    return usage();
+}
