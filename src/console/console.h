@@ -58,8 +58,17 @@ float secondsSinceMidnight(Console& con);
 // and ends the program if a signal or the display asked for it.
 void waitOnPlatform(Console& con, Waiting what, int milliseconds = -1);
 
+// The generator: state <- (state * kRandomMultiplier + kRandomIncrement)
+// mod 2^24. The low 24 bits of a product and a sum depend only on the low 24
+// bits of what goes in, so a caller may keep the state unmasked in 32 bits,
+// step it many times and mask once when a number is read.
+constexpr std::uint32_t kRandomMultiplier = 16598013u;
+constexpr std::uint32_t kRandomIncrement = 12820163u;
+constexpr std::uint32_t kRandomMask = 0xFFFFFFu;
+constexpr std::uint32_t randomStep(std::uint32_t state) { return state * kRandomMultiplier + kRandomIncrement; }
+
 void seedRandom(Console& con, double x);
 inline float nextRandom(Console& con) {
-    con.randomState = (con.randomState * 16598013u + 12820163u) & 0xFFFFFFu;
+    con.randomState = randomStep(con.randomState) & kRandomMask;
     return static_cast<float>(con.randomState) * (1.0f / 16777216.0f);
 }

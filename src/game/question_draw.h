@@ -4,12 +4,22 @@
 
 #include "game/game.h"
 
+// How the draw shares out its work. The workers start and finish inside the
+// draw, so the game itself stays one thread.
+struct DrawWorkers {
+    int threads = 1;                 // at most this many, the calling thread included
+    long minNumbersEach = 1L << 18;  // fewer workers when each would get fewer random numbers
+};
+// As many workers as the machine runs threads at once; one where the build
+// has no threads.
+DrawWorkers machineWorkers();
+
 // Seeds the generator from the clock once, then draws as below.
 void drawQuestions(Game& game);
 // Draws from the generator as it stands: fills slots 1..N of the drawn
 // questions with different bank numbers and reorders both name lists, one
 // exchange per list for every pair of slots of every attempt. Returns the
 // number of attempts made.
-long drawFromCurrentState(Game& game);
+long drawFromCurrentState(Game& game, DrawWorkers workers = machineWorkers());
 // 0: the men are questioned first; 1: the women.
 int tossCoin(Game& game);

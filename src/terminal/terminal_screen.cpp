@@ -35,6 +35,7 @@ void TerminalScreen::cleared() {
 
 void TerminalScreen::forget() {
     stateKnown_ = false;
+    regionSet_ = false;
     cursorY_ = cursorX_ = -1;
 }
 
@@ -93,7 +94,9 @@ void TerminalScreen::moveTo(std::string& out, int y, int x) {
 }
 
 std::string TerminalScreen::plain() {
-    std::string out = caps_.sgr0;
+    std::string out;
+    if (regionSet_) out += param(caps_.csr, 0, lines_ - 1);
+    out += caps_.sgr0;
     forget();
     return out;
 }
@@ -116,18 +119,25 @@ void TerminalScreen::put(std::string& out, int y, int x, const Cell& cell) {
     if (cursorX_ < 0) cursorY_ = -1;
 }
 
+// Scrolls rows 1 to 24 up inside a scroll region around them. The region
+// is set once and stays set until someone else is to write (plain()); cup
+// moves anywhere whatever the region, and nothing else is written outside
+// the window in a way that could scroll it.
 void TerminalScreen::scrollWindow(std::string& out, int rows) {
-    out += param(caps_.csr, top_, top_ + kWindowRows - 1);
-    cursorY_ = cursorX_ = -1;  // setting the region may home the cursor
-    moveTo(out, top_ + kWindowRows - 1, 0);
-    if (caps_.bce) background(out);  // so the new rows come up black
+    const int bottom = top_ + kWindowRows - 1;
+    if (!regionSet_) {
+        out += param(caps_.csr, top_, bottom);
+        regionSet_ = true;
+        cursorY_ = cursorX_ = -1;  // setting the region may home the cursor
+    }
+    if (cursorY_ != bottom) moveTo(out, bottom, 0);  // any column of the bottom row will do
+    if (caps_.bce) background(out);                  // so the new rows come up black
     if (!caps_.indn.empty() && (rows > 1 || caps_.ind.empty())) {
         out += param(caps_.indn, rows);
     } else {
         for (int i = 0; i < rows; ++i) out += caps_.ind;
     }
-    out += param(caps_.csr, 0, lines_ - 1);
-    cursorY_ = cursorX_ = -1;
+    cursorY_ = cursorX_ = -1;  // a line feed may also return the carriage
     for (int r = 1; r <= kWindowRows; ++r) {
         bool scrolledIn = r + rows > kWindowRows;
         for (int c = 1; c <= kColumns; ++c) drawn_.at(r, c) = scrolledIn ? Cell{} : drawn_.at(r + rows, c);
@@ -136,15 +146,23 @@ void TerminalScreen::scrollWindow(std::string& out, int rows) {
     }
 }
 
+// Terminal row r (of the grid's 25) brought to show row `from` of wanted.
+void TerminalScreen::bringRow(std::string& out, int r, const Grid& wanted, int from) {
+    if (unknown_[r])
+        paintRow(out, r, wanted, from);
+    else
+        updateRow(out, r, wanted, from);
+}
+
 // A row the terminal may show anything on: all of it, margins included.
-void TerminalScreen::paintRow(std::string& out, int r, const Grid& wanted) {
+void TerminalScreen::paintRow(std::string& out, int r, const Grid& wanted, int from) {
     const int y = top_ + r - 1;
     moveTo(out, y, 0);
     for (int x = 0; x < left_; ++x) put(out, y, x, Cell{});
     for (int c = 1; c <= kColumns; ++c) {
         if (cursorX_ < 0) moveTo(out, y, left_ + c - 1);
-        put(out, y, left_ + c - 1, wanted.at(r, c));
-        drawn_.at(r, c) = wanted.at(r, c);
+        put(out, y, left_ + c - 1, wanted.at(from, c));
+        drawn_.at(r, c) = wanted.at(from, c);
     }
     for (int x = left_ + kColumns; x < columns_; ++x) {
         if (cursorX_ < 0) moveTo(out, y, x);
@@ -153,15 +171,15 @@ void TerminalScreen::paintRow(std::string& out, int r, const Grid& wanted) {
     unknown_[r] = false;
 }
 
-void TerminalScreen::updateRow(std::string& out, int r, const Grid& wanted) {
+void TerminalScreen::updateRow(std::string& out, int r, const Grid& wanted, int from) {
     const int y = top_ + r - 1;
     for (int c = 1; c <= kColumns; ++c) {
-        if (sameLook(wanted.at(r, c), drawn_.at(r, c))) continue;
+        if (sameLook(wanted.at(from, c), drawn_.at(r, c))) continue;
         // On a terminal that erases in the background colour, a row that is
         // blank from here on is one erase away.
         if (caps_.bce && !caps_.el.empty() && left_ + kColumns == columns_) {
             int k = c;
-            while (k <= kColumns && blank(wanted.at(r, k).code)) ++k;
+            while (k <= kColumns && blank(wanted.at(from, k).code)) ++k;
             if (k > kColumns) {
                 moveTo(out, y, left_ + c - 1);
                 background(out);
@@ -175,27 +193,30 @@ void TerminalScreen::updateRow(std::string& out, int r, const Grid& wanted) {
         // than to move across.
         if (cursorY_ == y && cursorX_ >= left_ && cursorX_ < x && x - cursorX_ <= kBlankRun) {
             bool blanks = true;
-            for (int k = cursorX_ - left_ + 1; k < c && blanks; ++k) blanks = blank(wanted.at(r, k).code);
+            for (int k = cursorX_ - left_ + 1; k < c && blanks; ++k) blanks = blank(wanted.at(from, k).code);
             if (blanks) {
                 for (int k = cursorX_ - left_ + 1; k < c; ++k) put(out, y, left_ + k - 1, Cell{});
             }
         }
         moveTo(out, y, x);
-        put(out, y, x, wanted.at(r, c));
-        drawn_.at(r, c) = wanted.at(r, c);
+        put(out, y, x, wanted.at(from, c));
+        drawn_.at(r, c) = wanted.at(from, c);
     }
 }
 
 std::string TerminalScreen::update(const Grid& wanted, int scrolledRows) {
     std::string out;
-    if (scrolledRows > 0 && scrolledRows < kWindowRows && !caps_.csr.empty() && !caps_.cup.empty() &&
-        (!caps_.ind.empty() || !caps_.indn.empty()))
+    const bool scroll = scrolledRows > 0 && scrolledRows < kWindowRows && !caps_.csr.empty() &&
+                        !caps_.cup.empty() && (!caps_.ind.empty() || !caps_.indn.empty());
+    int first = 1;
+    if (scroll) {
+        // The rows that stay in the window are brought up to date where they
+        // stand before the scroll: a line just printed on the bottom row is
+        // written there, and the scroll that follows starts where it ended.
+        for (int r = 1; r + scrolledRows <= kWindowRows; ++r) bringRow(out, r + scrolledRows, wanted, r);
         scrollWindow(out, scrolledRows);
-    for (int r = 1; r <= kRows; ++r) {
-        if (unknown_[r])
-            paintRow(out, r, wanted);
-        else
-            updateRow(out, r, wanted);
+        first = kWindowRows - scrolledRows + 1;
     }
+    for (int r = first; r <= kRows; ++r) bringRow(out, r, wanted, r);
     return out;
 }

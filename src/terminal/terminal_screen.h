@@ -6,11 +6,14 @@
 // next update. Every blank is black: the background colour is set before any
 // blank is written, and a blank never needs a colour of its own. When the
 // console says the window scrolled, rows 1 to 24 are scrolled on the terminal
-// inside a scroll region and only what is new is written; on a terminal
-// without background colour erase the rows scrolled in come up in the
-// terminal's own background, so they are painted. The colour, attribute and
-// cursor position last sent are tracked, so nothing is sent twice; after
-// someone else wrote to the terminal, forget() makes them unknown.
+// inside a scroll region and only what is new is written: rows that stay are
+// written before the scroll, where they stand, rows scrolled in after it. On
+// a terminal without background colour erase the rows scrolled in come up in
+// the terminal's own background, so they are painted. The scroll region, once
+// set, stays set until plain(), which puts the whole screen back as the
+// region for whoever writes next. The colour, attribute, region and cursor
+// position last sent are tracked, so nothing is sent twice; after someone
+// else wrote to the terminal, forget() makes them unknown.
 #pragma once
 
 #include <array>
@@ -52,8 +55,9 @@ private:
     void known(std::string& out);
     void put(std::string& out, int y, int x, const Cell& cell);
     void scrollWindow(std::string& out, int rows);
-    void paintRow(std::string& out, int r, const Grid& wanted);
-    void updateRow(std::string& out, int r, const Grid& wanted);
+    void bringRow(std::string& out, int r, const Grid& wanted, int from);
+    void paintRow(std::string& out, int r, const Grid& wanted, int from);
+    void updateRow(std::string& out, int r, const Grid& wanted, int from);
 
     TerminalCaps caps_;
     std::array<std::string, 256> glyphs_;
@@ -64,5 +68,6 @@ private:
     int fg_ = -1;
     bool bold_ = false;
     bool bgSet_ = false;
+    bool regionSet_ = false;  // the scroll region is rows 1 to 24 of the grid
     int cursorY_ = -1, cursorX_ = -1;  // -1: unknown
 };

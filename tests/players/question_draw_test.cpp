@@ -1,11 +1,14 @@
 // The question draw against a plain, slow reference written straight from
 // the rules: redraw every slot until all differ, with one men's and one
-// women's exchange per pair of slots in every attempt.
+// women's exchange per pair of slots in every attempt. The draw under test
+// jumps over attempts and works out the exchanges in stretches on several
+// threads, so every comparison is made with one thread, with two, and with
+// all the machine's; short stretches are forced so that even a draw of a few
+// attempts is split.
 #include "game/question_draw.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -22,34 +25,55 @@ struct DrawResult {
     long attempts = 0;
 };
 
-DrawResult referenceDraw(std::uint32_t state, int n, int bankSize, std::vector<Text> men, std::vector<Text> women) {
+// The whole part of a number that is never negative (truncation is then
+// rounding down), without a call to the maths library.
+std::size_t whole(double x) { return static_cast<std::size_t>(x); }
+
+// Puts names[at[i]] at slot i.
+std::vector<Text> placed(const std::vector<Text>& names, const std::vector<std::size_t>& at) {
+    std::vector<Text> out;
+    for (std::size_t i : at) out.push_back(names[i]);
+    return out;
+}
+
+std::vector<std::size_t> firstPositions(std::size_t count) {
+    std::vector<std::size_t> at(count);
+    for (std::size_t i = 0; i < count; ++i) at[i] = i;
+    return at;
+}
+
+// Exchanges the positions the names stand at, and puts the names there at
+// the end: the same as exchanging the names, without copying texts.
+DrawResult referenceDraw(std::uint32_t state, int n, int bankSize, const std::vector<Text>& men,
+                         const std::vector<Text>& women) {
     Console con;
     con.randomState = state;
     auto r = [&con] { return static_cast<double>(nextRandom(con)); };
-    const int m = static_cast<int>(men.size()), w = static_cast<int>(women.size());
+    const double m = static_cast<double>(men.size()), w = static_cast<double>(women.size());
+    std::vector<std::size_t> menAt = firstPositions(men.size()), womenAt = firstPositions(women.size());
     DrawResult out;
     out.drawn.assign(n + 1, 0);
     for (;;) {
         ++out.attempts;
-        for (int k = 1; k <= n; ++k) out.drawn[k] = static_cast<int>(std::floor(r() * bankSize + 1));
+        for (int k = 1; k <= n; ++k) out.drawn[k] = static_cast<int>(whole(r() * bankSize + 1));
         int duplicates = 0;
         for (int i = 1; i <= n; ++i) {
             for (int j = i + 1; j <= n; ++j) {
-                int a = static_cast<int>(std::floor(r() * m));
-                int b = static_cast<int>(std::floor(r() * m));
-                std::swap(men[a], men[b]);
-                a = static_cast<int>(std::floor(r() * w));
-                b = static_cast<int>(std::floor(r() * w));
-                std::swap(women[a], women[b]);
+                std::size_t a = whole(r() * m);
+                std::size_t b = whole(r() * m);
+                std::swap(menAt[a], menAt[b]);
+                a = whole(r() * w);
+                b = whole(r() * w);
+                std::swap(womenAt[a], womenAt[b]);
                 if (out.drawn[i] == out.drawn[j]) ++duplicates;
             }
         }
         if (duplicates == 0) break;
     }
     out.stateAfter = con.randomState;
-    out.toss = static_cast<int>(std::floor(r() * 2));
-    out.men = std::move(men);
-    out.women = std::move(women);
+    out.toss = static_cast<int>(whole(r() * 2));
+    out.men = placed(men, menAt);
+    out.women = placed(women, womenAt);
     return out;
 }
 
@@ -69,6 +93,18 @@ std::vector<Text> playerNames(const char* prefix, int count) {
     return list;
 }
 
+// The ways of sharing out the work that every draw is checked under.
+struct Spread {
+    const char* name;
+    DrawWorkers workers;
+};
+const Spread kSpreads[] = {
+    {"one thread", DrawWorkers{1, DrawWorkers{}.minNumbersEach}},
+    {"two threads, one attempt or more each", DrawWorkers{2, 1}},
+    {"the machine's threads, one attempt or more each", DrawWorkers{machineWorkers().threads, 1}},
+    {"as the game draws", machineWorkers()},
+};
+
 Game gameFor(int men, int women, int n) {
     Game game;
     game.bankSize = 27;
@@ -82,6 +118,26 @@ Game gameFor(int men, int women, int n) {
 struct Shape {
     int men, women, questions;
 };
+
+// Draws from `start` under every spread and compares all the draw leaves
+// behind with the reference's.
+void expectSameDrawEverySpread(Shape shape, std::uint32_t start, const DrawResult& want) {
+    for (const Spread& spread : kSpreads) {
+        SCOPED_TRACE(spread.name);
+        Game game = gameFor(shape.men, shape.women, shape.questions);
+        game.console.randomState = start;
+        EXPECT_EQ(drawFromCurrentState(game, spread.workers), want.attempts);
+        EXPECT_EQ(game.drawnQuestions, want.drawn);
+        EXPECT_EQ(game.menNames, want.men);
+        EXPECT_EQ(game.womenNames, want.women);
+        EXPECT_EQ(game.console.randomState, want.stateAfter);
+        EXPECT_EQ(tossCoin(game), want.toss);
+    }
+}
+
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.men << " men, " << s.women << " women, " << s.questions << " questions";
+}
 
 class DrawAgainstReference : public ::testing::TestWithParam<Shape> {};
 
@@ -126,6 +182,120 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DrawAgainstReference,
                              return std::to_string(s.men) + "men_" + std::to_string(s.women) + "women_" +
                                     std::to_string(s.questions) + "questions";
                          });
+
+// The reference for every team of one to nine men and one to nine women at
+// once: the numbers do not depend on the teams, so one run of the rules
+// exchanges, for each pair of slots, in one list per team size.
+struct EveryTeamResult {
+    std::vector<int> drawn;
+    std::vector<std::vector<Text>> men, women;  // [team size]
+    std::uint32_t stateAfter = 0;
+    int toss = 0;
+    long attempts = 0;
+};
+
+EveryTeamResult referenceDrawEveryTeam(std::uint32_t state, int n, int bankSize) {
+    Console con;
+    con.randomState = state;
+    auto r = [&con] { return static_cast<double>(nextRandom(con)); };
+    std::vector<std::vector<std::size_t>> menAt(10), womenAt(10);
+    for (std::size_t size = 1; size <= 9; ++size) menAt[size] = womenAt[size] = firstPositions(size);
+    EveryTeamResult out;
+    out.drawn.assign(n + 1, 0);
+    for (;;) {
+        ++out.attempts;
+        for (int k = 1; k <= n; ++k) out.drawn[k] = static_cast<int>(whole(r() * bankSize + 1));
+        int duplicates = 0;
+        for (int i = 1; i <= n; ++i) {
+            for (int j = i + 1; j <= n; ++j) {
+                const double r1 = r(), r2 = r(), r3 = r(), r4 = r();
+                for (std::size_t size = 1; size <= 9; ++size) {
+                    const double count = static_cast<double>(size);
+                    std::swap(menAt[size][whole(r1 * count)], menAt[size][whole(r2 * count)]);
+                    std::swap(womenAt[size][whole(r3 * count)], womenAt[size][whole(r4 * count)]);
+                }
+                if (out.drawn[i] == out.drawn[j]) ++duplicates;
+            }
+        }
+        if (duplicates == 0) break;
+    }
+    out.stateAfter = con.randomState;
+    out.toss = static_cast<int>(whole(r() * 2));
+    out.men.assign(10, {});
+    out.women.assign(10, {});
+    for (std::size_t size = 1; size <= 9; ++size) {
+        out.men[size] = placed(playerNames("M", static_cast<int>(size)), menAt[size]);
+        out.women[size] = placed(playerNames("W", static_cast<int>(size)), womenAt[size]);
+    }
+    return out;
+}
+
+// One seed per question count, with the attempts it needs (counted by a
+// separate search); from 19 questions on, seeds needing about a thousand.
+struct CountSeed {
+    int questions;
+    std::uint32_t seed;
+    long attempts;
+};
+
+void PrintTo(const CountSeed& c, std::ostream* os) {
+    *os << c.questions << " questions from seed " << c.seed << " (" << c.attempts << " attempts)";
+}
+
+class EveryShape : public ::testing::TestWithParam<CountSeed> {};
+
+TEST_P(EveryShape, EveryTeamMatchesTheReference) {
+    const CountSeed c = GetParam();
+    const EveryTeamResult all = referenceDrawEveryTeam(c.seed << 8, c.questions, 27);
+    ASSERT_EQ(all.attempts, c.attempts);
+    for (int men = 1; men <= 9; ++men) {
+        for (int women = 1; women <= 9; ++women) {
+            SCOPED_TRACE(std::to_string(men) + " men, " + std::to_string(women) + " women");
+            DrawResult want;
+            want.drawn = all.drawn;
+            want.men = all.men[static_cast<std::size_t>(men)];
+            want.women = all.women[static_cast<std::size_t>(women)];
+            want.stateAfter = all.stateAfter;
+            want.toss = all.toss;
+            want.attempts = all.attempts;
+            expectSameDrawEverySpread(Shape{men, women, c.questions}, c.seed << 8, want);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuestionCounts, EveryShape,
+    ::testing::Values(CountSeed{3, 32503, 2}, CountSeed{4, 21492, 1}, CountSeed{5, 10481, 1}, CountSeed{6, 65006, 1},
+                      CountSeed{7, 53995, 2}, CountSeed{8, 42984, 2}, CountSeed{9, 31973, 10},
+                      CountSeed{10, 20962, 9}, CountSeed{11, 9951, 5}, CountSeed{12, 64476, 1},
+                      CountSeed{13, 53465, 17}, CountSeed{14, 42454, 164}, CountSeed{15, 31443, 2},
+                      CountSeed{16, 20432, 268}, CountSeed{17, 9421, 196}, CountSeed{18, 63946, 1320},
+                      CountSeed{19, 52939, 1247}, CountSeed{20, 41936, 850}, CountSeed{21, 30972, 1249}),
+    [](const auto& testInfo) { return std::to_string(testInfo.param.questions) + "questions"; });
+
+// The three slowest of all 65,536 seeds at 21 questions, with the attempts
+// each needs (counted by a separate search over every seed).
+struct SlowSeed {
+    std::uint32_t seed;
+    long attempts;
+};
+
+void PrintTo(const SlowSeed& s, std::ostream* os) { *os << "seed " << s.seed << " (" << s.attempts << " attempts)"; }
+
+class SlowestSeeds : public ::testing::TestWithParam<SlowSeed> {};
+
+TEST_P(SlowestSeeds, FullSizeMatchesTheReference) {
+    const SlowSeed slow = GetParam();
+    const Shape shape{9, 9, 21};
+    const Game names = gameFor(9, 9, 21);
+    const DrawResult want = referenceDraw(slow.seed << 8, 21, 27, names.menNames, names.womenNames);
+    ASSERT_EQ(want.attempts, slow.attempts);
+    expectSameDrawEverySpread(shape, slow.seed << 8, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTwentyOneQuestions, SlowestSeeds,
+                         ::testing::Values(SlowSeed{4909, 559744}, SlowSeed{14578, 559488}, SlowSeed{37559, 559232}),
+                         [](const auto& testInfo) { return "seed" + std::to_string(testInfo.param.seed); });
 
 // At 21 questions most seeds take tens of thousands of attempts; these two
 // are done at the first and the second.

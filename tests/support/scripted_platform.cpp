@@ -1,5 +1,7 @@
 #include "support/scripted_platform.h"
 
+#include <algorithm>
+
 namespace {
 constexpr long kDayCs = 24L * 3600 * 100;
 }
@@ -49,18 +51,21 @@ void ScriptedPlatform::handOver() {
     } while (!script_.empty() && script_.front().when == When::TypedAhead);
 }
 
-void ScriptedPlatform::wait(Waiting what, int) {
-    if (!typed_.empty()) return;  // the game has keys to read already
+void ScriptedPlatform::wait(Waiting what, int milliseconds) {
+    ++(what == Waiting::ForKey ? keyWaits_ : clockWaits_);
     if (what == Waiting::ForKey) {
+        if (!typed_.empty()) return;  // the game has keys to read already
         if (script_.empty()) throw ScriptEnded{what};
         // A key meant for a pause cannot come while nobody pauses: take it as pressed now.
         handOver();
         return;
     }
-    if (!script_.empty() && script_.front().when == When::Pause && elapsedCs_ >= script_.front().notBeforeCs) {
+    // Sleeps the time asked for, to the nearest hundredth and at least one;
+    // keys already waiting do not cut it short, and a pause key that falls
+    // due meanwhile is queued.
+    elapsedCs_ += std::max(1L, (static_cast<long>(milliseconds) + 5) / 10);
+    if (!script_.empty() && script_.front().when == When::Pause && elapsedCs_ >= script_.front().notBeforeCs)
         handOver();
-        return;
-    }
     if (elapsedCs_ >= clockLimitCs_) throw ScriptEnded{what};
 }
 
@@ -72,6 +77,7 @@ bool ScriptedPlatform::readKey(std::string& key) {
 }
 
 long ScriptedPlatform::centisecondsSinceMidnight() {
+    ++clockReadings_;
     ++elapsedCs_;
     return ((startCs_ + elapsedCs_) % kDayCs + kDayCs) % kDayCs;
 }

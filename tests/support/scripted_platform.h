@@ -1,9 +1,11 @@
 // A platform for tests. Keys are handed over only while the game waits: a
 // pressed key when it waits for a key, a pause key when it waits for the
 // clock; typed-ahead keys arrive together with the key before them. The clock
-// is virtual and moves one hundredth of a second per reading, so pauses cost
-// no real time. When the game waits for a key and none is left, or the clock
-// passes its limit, wait() throws ScriptEnded.
+// is virtual: it moves one hundredth of a second per reading, and a wait for
+// the clock moves it by the time the game asked to sleep, whatever keys are
+// waiting, so pauses cost no real time. Waits and clock readings are counted,
+// so a test can tell sleeping from polling. When the game waits for a key and
+// none is left, or the clock passes its limit, wait() throws ScriptEnded.
 #pragma once
 
 #include <deque>
@@ -45,6 +47,8 @@ public:
     int closes() const { return closes_; }
     int presents() const { return presents_; }
     int scrolledRowsShown() const { return scrolled_; }
+    long waits(Waiting what) const { return what == Waiting::ForKey ? keyWaits_ : clockWaits_; }
+    long clockReadings() const { return clockReadings_; }
     bool keysLeft() const { return !script_.empty(); }
 
     void open() override;
@@ -78,4 +82,5 @@ private:
     bool recording_ = true;
     bool open_ = false;
     int closes_ = 0, presents_ = 0, scrolled_ = 0, beeps_ = 0, signal_ = 0;
+    long keyWaits_ = 0, clockWaits_ = 0, clockReadings_ = 0;
 };

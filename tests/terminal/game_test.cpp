@@ -1,8 +1,10 @@
 // Whole games in the built program: title to results show, then ESC. The
 // results headings and lines in their PC colours, the heart of a couple line,
 // and the terminal restored at the end. With AMORI_MEASURE set, also the cost
-// of waiting and of the results show (processor time from /proc) and the
-// bytes written per results line (AMORI_MEASURE_TERM picks the terminal type).
+// of waiting and of the results show (processor time and wake-ups from
+// /proc, with and without keys typed ahead) and the bytes written per
+// results line (AMORI_MEASURE_TERM picks the terminal type). Keys typed
+// during the results show are checked to leave the processor idle.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "terminal/tmux_session.h"
 
@@ -124,24 +127,58 @@ TEST(WholeGame, EscapeBehindABurstOfKeysWaitsForFifteenAtMost) {
     EXPECT_TRUE(game.modesRestored());
 }
 
-// Processor time used so far by a process, in clock ticks.
-long cpuTicks(pid_t pid) {
+// What a process has used so far: processor time in clock ticks, and the
+// times it went to sleep of its own accord (each one a wake-up later).
+struct Usage {
+    long ticks = 0;
+    long sleeps = 0;
+};
+
+Usage usageOf(pid_t pid) {
+    Usage u;
     std::string stat = tmuxtest::readFile("/proc/" + std::to_string(pid) + "/stat");
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string field;
-    long utime = 0, stime = 0;
     for (int i = 0; fields >> field; ++i) {
-        if (i == 11) utime = std::stol(field);
-        if (i == 12) stime = std::stol(field);
+        if (i == 11 || i == 12) u.ticks += std::stol(field);  // user and system time
     }
-    return utime + stime;
+    std::istringstream status(tmuxtest::readFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.sleeps = std::stol(line.substr(line.find(':') + 1));
+    }
+    return u;
 }
 
-double percentOfACore(pid_t pid, std::chrono::seconds span) {
-    long before = cpuTicks(pid);
+// A process's cost over a span: the share of one core it used, and its
+// wake-ups per second.
+struct Cost {
+    double percentOfACore = 0;
+    double wakeUpsPerSecond = 0;
+};
+
+Cost costOver(pid_t pid, std::chrono::seconds span) {
+    const Usage before = usageOf(pid);
     std::this_thread::sleep_for(span);
-    long used = cpuTicks(pid) - before;
-    return 100.0 * static_cast<double>(used) / (static_cast<double>(sysconf(_SC_CLK_TCK)) * static_cast<double>(span.count()));
+    const Usage after = usageOf(pid);
+    const double seconds = static_cast<double>(span.count());
+    return {100.0 * static_cast<double>(after.ticks - before.ticks) / (static_cast<double>(sysconf(_SC_CLK_TCK)) * seconds),
+            static_cast<double>(after.sleeps - before.sleeps) / seconds};
+}
+
+// Keys typed during the results show wait in the queue, one taken by each
+// one-second pause; meanwhile the pauses must go on sleeping, not spin.
+TEST(WholeGame, KeysTypedDuringTheResultsShowLeaveTheProcessorIdle) {
+    SKIP_WITHOUT_TMUX();
+    Session game;
+    playToResults(game, 1);
+    if (HasFatalFailure()) return;
+    const pid_t pid = game.programPid();
+    game.type("abcdefghijklmnopqrst");  // 20 keys: the keyboard keeps 15, one for each of the next pauses
+    const Cost cost = costOver(pid, 5s);
+    EXPECT_LT(cost.percentOfACore, 10.0);
+    EXPECT_LE(cost.wakeUpsPerSecond, 4.0);
+    game.key("Escape");  // behind the other keys: taken some 10 s from now
+    EXPECT_EQ(game.waitExit(25000ms), 0);
 }
 
 std::size_t countOf(const std::string& text, const std::string& what) {
@@ -150,24 +187,36 @@ std::size_t countOf(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The bytes between one couple line's heart and the next, for every couple
+// line after the first of a stretch of the written stream.
+std::vector<std::size_t> heartGaps(const std::string& out, std::size_t from, std::size_t to) {
+    const std::string heart = "\xe2\x99\xa5";  // U+2665 in UTF-8
+    std::vector<std::size_t> gaps;
+    std::size_t last = out.find(heart, from);
+    for (std::size_t at = out.find(heart, last + 1); at < to; last = at, at = out.find(heart, at + 1)) gaps.push_back(at - last);
+    return gaps;
+}
+
 TEST(Measure, WaitingAndResultsCostAndBytesPerLine) {
     SKIP_WITHOUT_TMUX();
-    if (!std::getenv("AMORI_MEASURE")) GTEST_SKIP() << "set AMORI_MEASURE=1 to measure (about 80 s)";
+    if (!std::getenv("AMORI_MEASURE")) GTEST_SKIP() << "set AMORI_MEASURE=1 to measure (about 2 minutes)";
     tmuxtest::Options options;
     if (const char* term = std::getenv("AMORI_MEASURE_TERM")) options.term = term;
     Session game(options);
     ASSERT_TRUE(game.waitForText("Quanti uomini"));
     pid_t pid = game.programPid();
-    double waiting = percentOfACore(pid, 10s);
+    const Cost waiting = costOver(pid, 30s);
 
     game.record();
     playToResults(game, 2);
-    double showing = percentOfACore(pid, 10s);
+    const Cost showing = costOver(pid, 30s);
+    game.type("abcdefghijklmnopqrst");  // queued (15 kept), one taken per pause
+    const Cost typedAhead = costOver(pid, 10s);
     // Two men, two women: 4 couple lines + 2 + 2 + 10 = 18 lines a cycle. The
     // heading is written once per cycle, so the stream between two headings
-    // is one cycle; the second one scrolls on every line.
+    // is one cycle; the ones after the first scroll on every line.
     const std::string heading = "CLASSIFICA DELLE COPPIE:";
-    ASSERT_TRUE(game.waitFor([&](const Screen&) { return countOf(game.written(), heading) >= 3; }, 60000ms));
+    ASSERT_TRUE(game.waitFor([&](const Screen&) { return countOf(game.written(), heading) >= 4; }, 60000ms));
     game.stopRecording();
     std::string out = game.written();
     std::size_t first = out.find(heading);
@@ -175,20 +224,36 @@ TEST(Measure, WaitingAndResultsCostAndBytesPerLine) {
     std::size_t third = out.find(heading, second + 1);
     double firstCycle = static_cast<double>(second - first) / 18;
     double scrolling = static_cast<double>(third - second) / 18;
+    // A couple line scrolling in: the bytes from one heart to the next.
+    const std::vector<std::size_t> gaps = heartGaps(out, second, third);
+    ASSERT_FALSE(gaps.empty());
+    const double coupleLine = static_cast<double>(gaps.back());
 
-    std::cout << "waiting for a key: " << waiting << " % of a core\n"
-              << "results show: " << showing << " % of a core\n"
-              << "bytes per results line: first cycle " << firstCycle << ", scrolling cycle " << scrolling << "\n";
-    RecordProperty("waiting_percent", std::to_string(waiting));
-    RecordProperty("show_percent", std::to_string(showing));
+    std::cout << "waiting for a key: " << waiting.percentOfACore << " % of a core, " << waiting.wakeUpsPerSecond
+              << " wake-ups a second\n"
+              << "results show: " << showing.percentOfACore << " % of a core, " << showing.wakeUpsPerSecond
+              << " wake-ups a second\n"
+              << "results show, 20 keys typed: " << typedAhead.percentOfACore << " % of a core, "
+              << typedAhead.wakeUpsPerSecond << " wake-ups a second\n"
+              << "bytes per results line: first cycle " << firstCycle << ", scrolling cycle " << scrolling
+              << ", a couple line scrolling in " << coupleLine << "\n";
+    RecordProperty("waiting_percent", std::to_string(waiting.percentOfACore));
+    RecordProperty("waiting_wakeups_per_second", std::to_string(waiting.wakeUpsPerSecond));
+    RecordProperty("show_percent", std::to_string(showing.percentOfACore));
+    RecordProperty("show_wakeups_per_second", std::to_string(showing.wakeUpsPerSecond));
+    RecordProperty("typed_ahead_percent", std::to_string(typedAhead.percentOfACore));
     RecordProperty("bytes_per_line_first_cycle", std::to_string(firstCycle));
     RecordProperty("bytes_per_line_scrolling", std::to_string(scrolling));
-    EXPECT_LT(waiting, 1.0);
-    EXPECT_LT(showing, 1.0);
+    RecordProperty("bytes_per_couple_line", std::to_string(coupleLine));
+    EXPECT_LT(waiting.percentOfACore, 1.0);
+    EXPECT_LT(showing.percentOfACore, 1.0);
+    EXPECT_LT(typedAhead.percentOfACore, 5.0);
+    EXPECT_LT(waiting.wakeUpsPerSecond, 0.1);
+    EXPECT_LE(showing.wakeUpsPerSecond, 2.0);
     EXPECT_LT(scrolling, 200.0);
     EXPECT_LT(firstCycle, 200.0);
     game.key("Escape");
-    EXPECT_EQ(game.waitExit(3000ms), 0);
+    EXPECT_EQ(game.waitExit(30000ms), 0);
 }
 
 }  // namespace

@@ -63,13 +63,17 @@ TEST_F(Renderer, ChangedCellsOnlyAndNothingTwice) {
 TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
     struct Case {
         bool bce;
-        std::string afterScroll;  // what follows the scroll itself
+        std::string afterScroll;  // what follows the first scroll itself
+        std::string secondScroll;
     };
     // Row 24 came in by the scroll: without background colour erase it shows
-    // the terminal's own background and is painted whole, black.
+    // the terminal's own background and is painted whole, black. The scroll
+    // region is set once and kept. A line printed on row 24 and scrolled up
+    // with the window (as the results show does) is written on row 24 before
+    // the scroll, which then needs no cursor move.
     const Case cases[] = {
-        {false, "\x1b[24;1H Y" + std::string(78, ' ')},
-        {true, "\x1b[24;2HY"},
+        {false, "\x1b[24;1H Y" + std::string(78, ' '), "\x1b[24;20HZ\n" "\x1b[24;1H" + std::string(80, ' ')},
+        {true, "\x1b[24;2HY", "\x1b[24;20HZ\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bce ? "bce" : "no bce");
@@ -80,8 +84,17 @@ TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
         Grid after = before;
         after.scrollWindowUp();
         after = withText(after, 24, 2, "Y", 4);
-        EXPECT_EQ(screen.update(after, 1), "\x1b[1;24r" "\x1b[24;1H\n" "\x1b[1;25r" + c.afterScroll);
+        EXPECT_EQ(screen.update(after, 1), "\x1b[1;24r" "\x1b[24;1H\n" + c.afterScroll);
         EXPECT_EQ(screen.update(after, 0), "");
+        Grid again = after;
+        again.scrollWindowUp();
+        again = withText(again, 23, 20, "Z", 4);
+        EXPECT_EQ(screen.update(again, 1), c.secondScroll);
+        // Before anyone else writes, the whole screen is the region again;
+        // the next scroll sets it anew.
+        EXPECT_EQ(screen.plain(), "\x1b[1;25r" "\x1b[m");
+        again.scrollWindowUp();
+        EXPECT_EQ(screen.update(again, 1).rfind("\x1b[1;24r", 0), 0u);
     }
 }
 
