@@ -3,6 +3,8 @@
 // next to nothing.
 #include "game/waiting.h"
 
+#include "console/keys.h"
+
 namespace {
 constexpr double kSecondsPerDay = 86400;
 constexpr int kFlushPolls = 60;
@@ -33,5 +35,5 @@ void pauseOneSecond(Console& con) {
         // Sleep for what is left of the second; the clock counts hundredths.
         waitOnPlatform(con, Waiting::ForClock, static_cast<int>((1 - elapsed) * 1000) + 1);
     }
-    if (pollKey(con) == charText(27)) endProgram(con);
+    if (pollKey(con) == kEscKey) endProgram(con);
 }

@@ -1,5 +1,5 @@
 // The question draw against a plain, slow reference written straight from
-// the rules: redraw every slot until all differ, with one men's and one
+// the procedure: redraw every slot until all differ, with one men's and one
 // women's exchange per pair of slots in every attempt. The draw under test
 // jumps over attempts and works out the exchanges in stretches on several
 // threads, so every comparison is made with one thread, with two, and with
@@ -312,11 +312,16 @@ TEST(DrawAtMostQuestions, MatchesTheReferenceOnQuickSeeds) {
     }
 }
 
-// A clock that always says the same time of day.
-class StoppedClock : public ScriptedPlatform {
+// A clock that moves on by a few seconds at every reading, so a second
+// reading (a second seeding) gives another seed.
+class MovingClock : public ScriptedPlatform {
 public:
-    explicit StoppedClock(long cs) : cs_(cs) {}
-    long centisecondsSinceMidnight() override { return cs_; }
+    explicit MovingClock(long cs) : cs_(cs) {}
+    long centisecondsSinceMidnight() override {
+        long now = cs_;
+        cs_ = (cs_ + 347) % (24L * 3600 * 100);
+        return now;
+    }
 
 private:
     long cs_;
@@ -324,22 +329,25 @@ private:
 
 TEST(DrawQuestions, SeedsFromTheClockOnceAndIsRepeatable) {
     for (long cs : {0L, 4512345L, 8639999L}) {
-        StoppedClock clock(cs);
-        Game seeded = gameFor(3, 4, 6);
-        seeded.console.platform = &clock;
+        // The reference seeds from the first reading only.
+        MovingClock probeClock(cs);
         Console probe;
-        probe.platform = &clock;
+        probe.platform = &probeClock;
         seedRandom(probe, static_cast<double>(secondsSinceMidnight(probe)));
+        Game seeded = gameFor(3, 4, 6);
         const DrawResult want = referenceDraw(probe.randomState, 6, 27, seeded.menNames, seeded.womenNames);
 
+        MovingClock clock(cs);
+        seeded.console.platform = &clock;
         drawQuestions(seeded);
         EXPECT_EQ(seeded.drawnQuestions, want.drawn) << cs;
         EXPECT_EQ(seeded.menNames, want.men) << cs;
         EXPECT_EQ(seeded.womenNames, want.women) << cs;
         EXPECT_EQ(tossCoin(seeded), want.toss) << cs;
 
+        MovingClock sameStart(cs);
         Game again = gameFor(3, 4, 6);
-        again.console.platform = &clock;
+        again.console.platform = &sameStart;
         drawQuestions(again);
         EXPECT_EQ(again.drawnQuestions, seeded.drawnQuestions);
         EXPECT_EQ(again.menNames, seeded.menNames);
