@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/process_usage.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -134,20 +135,7 @@ struct Usage {
     long sleeps = 0;
 };
 
-Usage usageOf(pid_t pid) {
-    Usage u;
-    std::string stat = tmuxtest::readFile("/proc/" + std::to_string(pid) + "/stat");
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    for (int i = 0; fields >> field; ++i) {
-        if (i == 11 || i == 12) u.ticks += std::stol(field);  // user and system time
-    }
-    std::istringstream status(tmuxtest::readFile("/proc/" + std::to_string(pid) + "/status"));
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.sleeps = std::stol(line.substr(line.find(':') + 1));
-    }
-    return u;
-}
+Usage usageOf(pid_t pid) { return {processusage::cpuTicks(pid), processusage::voluntarySleeps(pid)}; }
 
 // A process's cost over a span: the share of one core it used, and its
 // wake-ups per second.

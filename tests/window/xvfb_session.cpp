@@ -1,6 +1,8 @@
 // Xvfb, the program, xdotool and xwd, for the window tests.
 #include "window/xvfb_session.h"
 
+#include "support/process_usage.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -243,27 +245,9 @@ std::string Game::errors() const {
     return s.str();
 }
 
-long cpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 0; fields >> field; ++i) {
-        if (i == 11) utime = std::stol(field);
-        if (i == 12) stime = std::stol(field);
-    }
-    return utime + stime;
-}
+long cpuTicks(pid_t pid) { return processusage::cpuTicks(pid); }
 
-long wakeUps(pid_t pid) {
-    // The main thread's own count: the game's thread, not the signal watcher.
-    long total = 0;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
-    return total;
-}
+// The main thread's own count: the game's thread, not the signal watcher.
+long wakeUps(pid_t pid) { return processusage::voluntarySleeps(pid); }
 
 }  // namespace xvfbtest
