@@ -30,6 +30,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "display/local_clock.h"
 #include "display/cp437.h"
 #include "display/pc_keys.h"
 #include "terminal/terminal_colours.h"
@@ -378,10 +379,7 @@ void TerminalPlatform::wait(Waiting what, int milliseconds) {
 
 bool TerminalPlatform::readKey(std::string& key) {
     collectInput();
-    if (keys_.empty()) return false;
-    key = std::move(keys_.front());
-    keys_.pop_front();
-    return true;
+    return keys_.pop(key);
 }
 
 // Reads everything the terminal has sent: bytes are gathered and decoded
@@ -404,7 +402,7 @@ void TerminalPlatform::collectInput() {
 
 // A key typed while the buffer is full is dropped, as on the PC.
 void TerminalPlatform::queue(std::string key) {
-    if (!key.empty() && keys_.size() < kPcKeyBufferKeys) keys_.push_back(std::move(key));
+    keys_.push(std::move(key));
 }
 
 void TerminalPlatform::takeKeyCode(int key) {
@@ -420,11 +418,7 @@ void TerminalPlatform::takeKeyCode(int key) {
 }
 
 long TerminalPlatform::centisecondsSinceMidnight() {
-    struct timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    struct tm local {};
-    localtime_r(&now.tv_sec, &local);
-    return ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L + now.tv_nsec / 10000000L;
+    return localCentisecondsSinceMidnight();
 }
 
 void TerminalPlatform::beep() {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "console/grid.h"
+#include "display/pc_key_buffer.h"
 #include "console/platform.h"
 #include "terminal/terminal_screen.h"
 
@@ -74,5 +75,5 @@ private:
     TerminalScreen screen_;  // what the terminal shows, and how to change it
     short notePair_ = 0;     // curses' colours for the small-window notice
     Grid wanted_;            // the grid last presented
-    std::deque<std::string> keys_;  // waiting keys, oldest first, as many as the PC's buffer holds
+    PcKeyBuffer keys_;  // waiting keys, oldest first, as many as the PC's buffer holds
 };

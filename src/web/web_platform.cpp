@@ -90,10 +90,7 @@ void WebPlatform::wait(Waiting what, int milliseconds) {
 }
 
 bool WebPlatform::readKey(std::string& key) {
-    if (keys_.empty()) return false;
-    key = std::move(keys_.front());
-    keys_.pop_front();
-    return true;
+    return keys_.pop(key);
 }
 
 long WebPlatform::centisecondsSinceMidnight() {
@@ -108,7 +105,7 @@ bool WebPlatform::takeKey(const WebKeyEvent& event) {
     if (!open_) return false;
     std::string text = webKeyText(event);
     if (text.empty()) return false;
-    keys_.push_back(std::move(text));
+    keys_.push(std::move(text));
     return true;
 }
 

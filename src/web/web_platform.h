@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "display/pc_key_buffer.h"
 #include "display/picture.h"
 #include "web/web_keys.h"
 
@@ -48,5 +49,5 @@ private:
     Grid shown_;                       // the grid the picture shows
     Picture picture_;                  // its pixels as palette numbers
     std::vector<std::uint32_t> rgba_;  // the same pixels as the canvas takes them
-    std::deque<std::string> keys_;
+    PcKeyBuffer keys_;
 };

@@ -15,11 +15,11 @@
 
 #include "window/window_keys.h"
 #include "window/window_signals.h"
+#include "display/local_clock.h"
 
 namespace {
 
 constexpr const char* kTitle = "AMORICOMPATIBILIMETRO";
-constexpr std::size_t kMaxQueuedKeys = 15;  // the PC's own keyboard buffer
 constexpr int kMinimumWidth = 160;
 constexpr int kMinimumHeight = 120;
 
@@ -243,10 +243,7 @@ void WindowPlatform::wait(Waiting what, int milliseconds) {
 
 bool WindowPlatform::readKey(std::string& key) {
     takeEvents();
-    if (keys_.empty()) return false;
-    key = std::move(keys_.front());
-    keys_.pop_front();
-    return true;
+    return keys_.pop(key);
 }
 
 // Everything SDL has waiting, then the picture shown again if that needs it.
@@ -303,15 +300,11 @@ void WindowPlatform::handle(const SDL_Event& event) {
 
 void WindowPlatform::queue(std::string key) {
     if (!open_ || key.empty()) return;
-    if (keys_.size() < kMaxQueuedKeys) keys_.push_back(std::move(key));
+    keys_.push(std::move(key));
 }
 
 long WindowPlatform::centisecondsSinceMidnight() {
-    struct timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    struct tm local {};
-    localtime_r(&now.tv_sec, &local);
-    return ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L + now.tv_nsec / 10000000L;
+    return localCentisecondsSinceMidnight();
 }
 
 void WindowPlatform::beep() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/grid.h"
+#include "display/pc_key_buffer.h"
 #include "console/platform.h"
 #include "display/picture.h"
 #include "window/window_beep.h"
@@ -72,5 +73,5 @@ private:
     std::vector<std::uint32_t> scaled_;  // the picture at area_'s size
     Picture picture_;
     Grid shown_;                 // the grid picture_ shows
-    std::deque<std::string> keys_;
+    PcKeyBuffer keys_;
 };
