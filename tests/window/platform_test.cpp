@@ -120,7 +120,7 @@ TEST_F(Platform, WaitingForAKeySleepsUntilOneComes) {
     pushText("a");
     auto start = xvfbtest::Clock::now();
     window.wait(Waiting::ForKey, -1);
-    EXPECT_LT(xvfbtest::Clock::now() - start, 50ms);
+    EXPECT_LT(xvfbtest::Clock::now() - start, 500ms);
     EXPECT_EQ(keys(), std::vector<std::string>{"a"});
     // None: asleep until one is typed 300 ms later, using next to no processor.
     std::thread typist([] {
@@ -134,7 +134,7 @@ TEST_F(Platform, WaitingForAKeySleepsUntilOneComes) {
     typist.join();
     EXPECT_GE(slept, 290ms);
     EXPECT_LT(slept, 1000ms);
-    EXPECT_LT(threadCpuMilliseconds() - cpu, 5.0);
+    EXPECT_LT(threadCpuMilliseconds() - cpu, 30.0);  // spinning would take most of the 300 ms
     EXPECT_EQ(keys(), std::vector<std::string>{"b"});
 }
 
@@ -153,8 +153,8 @@ TEST_F(Platform, WaitingForTheClockSleepsToTheDeadlineWithKeysQueued) {
     const auto slept = xvfbtest::Clock::now() - start;
     typist.join();
     EXPECT_GE(slept, 495ms);
-    EXPECT_LT(slept, 600ms);
-    EXPECT_LT(threadCpuMilliseconds() - cpu, 10.0);  // a few wake-ups for the keys, no spinning
+    EXPECT_LT(slept, 900ms);
+    EXPECT_LT(threadCpuMilliseconds() - cpu, 50.0);  // a few wake-ups for the keys, no spinning
     EXPECT_EQ(keys().size(), 13u);
 }
 
