@@ -258,7 +258,9 @@ TEST_F(NameEntry, NothingTypedReachesTheTerminalAsControl) {
     // Keys one at a time, each added to the name and shown: ESC ] 2 ; ... BEL
     // would set the window title and ESC [ ? 2 5 h show the cursor, were they
     // passed through.
-    // Each key is taken in (the field written again) before the next goes.
+    // Each key is taken in (the field written again, and nothing more coming)
+    // before the next goes, so no key lands within the escape delay behind
+    // an ESC, which would make the two one Alt key.
     // (tmux takes a lone ";" as the end of its command: "\\;" sends it.)
     const char* keys[] = {"Escape", "]", "2", "\\;", "H", "A", "C", "K", "C-g", "Escape", "[", "?", "2", "5", "h",
                           "C-n", "C-o", "C-a", "C-[", "C-k", "C-e", "C-r", "C-v", "C-x", "C-z", "C-_", "C-]", "C-^"};
@@ -266,6 +268,7 @@ TEST_F(NameEntry, NothingTypedReachesTheTerminalAsControl) {
         const std::size_t before = game->written().size();
         game->key(key);
         ASSERT_TRUE(game->waitForWrite(before)) << key << " was not taken in";
+        ASSERT_TRUE(game->waitForQuiet(100ms));
     }
     // And whole sequences typed at once, as a paste would send them; a last
     // key shows that all of it was taken in.
