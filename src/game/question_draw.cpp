@@ -189,9 +189,6 @@ Orders identity(const Attempts& a) {
     return o;
 }
 
-// From a pair's start to each of its four numbers, known when compiling.
-constexpr Jump kPairSteps[4] = {scaledSteps(1), scaledSteps(2), scaledSteps(3), scaledSteps(4)};
-
 // `later` applied after `earlier`, group by group.
 Orders then(const Attempts& a, const Orders& earlier, const Orders& later) {
     Orders out(later.size());
@@ -212,9 +209,10 @@ struct Lane {
 
 // The exchanges of one pair of slots. The pair's four numbers are each one
 // multiply-add from the pair's start, so the generator's chain advances one
-// multiply-add per pair rather than four.
+// multiply-add per pair rather than four. Those four jumps are known when
+// compiling.
 inline void exchangePair(Lane& l, int menCount, int womenCount) {
-    constexpr Jump s1 = kPairSteps[0], s2 = kPairSteps[1], s3 = kPairSteps[2], s4 = kPairSteps[3];
+    constexpr Jump s1 = scaledSteps(1), s2 = scaledSteps(2), s3 = scaledSteps(3), s4 = scaledSteps(4);
     const std::uint32_t y1 = s1(l.y), y2 = s2(l.y), y3 = s3(l.y), y4 = s4(l.y);
     std::swap(l.men[times(y1, menCount)], l.men[times(y2, menCount)]);
     std::swap(l.women[times(y3, womenCount)], l.women[times(y4, womenCount)]);
