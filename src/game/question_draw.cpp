@@ -24,9 +24,10 @@
 //    whatever the stretches were. The generator state after the draw is the
 //    start of the attempt after the accepted one.
 //
-// Every number is scaled in whole numbers, with nothing rounded on the way.
-// The console's number for the 24-bit state x is r = x / 2^24, and a count M
-// picks the whole part of r * M. The draw holds the state as y = x * 2^8, in
+// Every number is scaled to a count in whole numbers, so nothing is rounded
+// on the way. The console's number for the 24-bit state x is r = x / 2^24
+// (its float holds that exactly: x has 24 bits), and a count M picks the
+// whole part of r * M. The draw holds the state as y = x * 2^8, in
 // the top 24 bits of a 32-bit word; then the 64-bit product y * M shifted
 // right by 32 is x * M / 2^24 = r * M, cut to its whole part. A step keeps
 // that form: a*y + c*2^8 = 2^8 * (a*x + c) mod 2^32, so the top 24 bits are
