@@ -101,8 +101,9 @@ class CheckingPlatform : public ScriptedPlatform {
 public:
     explicit CheckingPlatform(const Game& game) : game_(game) {}
 
-    // Every key wait, and a clock wait only when the screen changed: a pause
-    // waits a hundred times and only its first wait follows a change.
+    // Every key wait, and a clock wait only when the screen changed since the
+    // last check: a pause may wait more than once, and only its first wait
+    // follows a change.
     void wait(Waiting what, int milliseconds) override {
         if (what == Waiting::ForKey || presents() != checkedAt_) {
             checkedAt_ = presents();

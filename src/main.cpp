@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr const char* kProgram = "amoricompatibilimetro";
-
 void complain(const std::string& what) { std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str()); }
 
 // --help and --version: the text on standard output, status 1 if it could not

@@ -4,7 +4,8 @@
 //     times as wide and tall;
 //   amori_picture_tool glyph CODE COLOUR SIZE OUT.png
 //     one code page 437 glyph in a palette colour, SIZE x SIZE pixels (a
-//     multiple of 8), its black transparent: the program's icons.
+//     multiple of 8), its black transparent, as the program's icons are
+//     (those are drawn at build time by dist/render_icon.cpp).
 #include <cstdio>
 #include <fstream>
 #include <iterator>

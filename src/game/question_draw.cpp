@@ -5,7 +5,8 @@
 // attempts are repeated whole, exchanges included, until the question numbers
 // of one are all different. At 21 questions out of 27 an unlucky seed needs
 // over half a million attempts, so the draw is not run as one long chain of
-// the generator. It is done in three steps, each exact:
+// the generator. It is done in three steps, and each gives exactly what the
+// chain would:
 //
 // 1. Find the accepted attempt. Every attempt takes the same count of
 //    numbers, N + 4 * N(N-1)/2, whatever it draws, and the generator is
@@ -19,12 +20,18 @@
 //    random numbers, never on the names, so a stretch's exchanges amount to a
 //    fixed reordering of positions, found by applying them to 0, 1, 2, ...
 // 3. Compose the stretches' reorderings in order and move the names once.
-//    The generator state after the draw is the start of the attempt after
-//    the accepted one.
+//    Composing reorderings is associative, so the result is the chain's
+//    whatever the stretches were. The generator state after the draw is the
+//    start of the attempt after the accepted one.
 //
-// Scaling a number r = x / 2^24 by a count M and rounding down is done in
-// whole numbers: with y = x * 256 in 32 bits, (y * M) >> 32 is exactly the
-// floor of r * M.
+// Every number is scaled to a count in whole numbers, so nothing is rounded
+// on the way. The console's number for the 24-bit state x is r = x / 2^24
+// (its float holds that exactly: x has 24 bits), and a count M picks the
+// whole part of r * M. The draw holds the state as y = x * 2^8, in
+// the top 24 bits of a 32-bit word; then the 64-bit product y * M shifted
+// right by 32 is x * M / 2^24 = r * M, cut to its whole part. A step keeps
+// that form: a*y + c*2^8 = 2^8 * (a*x + c) mod 2^32, so the top 24 bits are
+// the next state and no mask is needed.
 #include "game/question_draw.h"
 
 #include <algorithm>
@@ -64,7 +71,7 @@ constexpr Jump stepsOf(long count) {
     return result;
 }
 
-// The draw keeps states scaled by 256 (y = x * 256 mod 2^32, see atop); the
+// The draw keeps states scaled by 2^8 (y = x * 2^8 mod 2^32, see atop); the
 // same steps on a scaled state keep the multiplier and scale the increment.
 std::uint32_t scaled(std::uint32_t state) { return state << 8; }
 std::uint32_t unscaled(std::uint32_t y) { return y >> 8; }
@@ -183,9 +190,6 @@ Orders identity(const Attempts& a) {
     return o;
 }
 
-// From a pair's start to each of its four numbers, known when compiling.
-constexpr Jump kPairSteps[4] = {scaledSteps(1), scaledSteps(2), scaledSteps(3), scaledSteps(4)};
-
 // `later` applied after `earlier`, group by group.
 Orders then(const Attempts& a, const Orders& earlier, const Orders& later) {
     Orders out(later.size());
@@ -206,9 +210,10 @@ struct Lane {
 
 // The exchanges of one pair of slots. The pair's four numbers are each one
 // multiply-add from the pair's start, so the generator's chain advances one
-// multiply-add per pair rather than four.
+// multiply-add per pair rather than four. Those four jumps are known when
+// compiling.
 inline void exchangePair(Lane& l, int menCount, int womenCount) {
-    constexpr Jump s1 = kPairSteps[0], s2 = kPairSteps[1], s3 = kPairSteps[2], s4 = kPairSteps[3];
+    constexpr Jump s1 = scaledSteps(1), s2 = scaledSteps(2), s3 = scaledSteps(3), s4 = scaledSteps(4);
     const std::uint32_t y1 = s1(l.y), y2 = s2(l.y), y3 = s3(l.y), y4 = s4(l.y);
     std::swap(l.men[times(y1, menCount)], l.men[times(y2, menCount)]);
     std::swap(l.women[times(y3, womenCount)], l.women[times(y4, womenCount)]);

@@ -7,8 +7,11 @@
 // How the draw shares out its work. The workers start and finish inside the
 // draw, so the game itself stays one thread.
 struct DrawWorkers {
-    int threads = 1;                 // at most this many, the calling thread included
-    long minNumbersEach = 1L << 18;  // fewer workers when each would get fewer random numbers
+    int threads = 1;  // at most this many, the calling thread included
+    // Fewer workers when each would get fewer random numbers than this; the
+    // search for the accepted attempt deals out blocks of minNumbersEach / 64
+    // attempts.
+    long minNumbersEach = 1L << 18;
 };
 // As many workers as the machine runs threads at once; one where the build
 // has no threads.

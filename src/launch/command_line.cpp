@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kProgram = "amoricompatibilimetro";
-
 // The option an argument names: in full, or by a prefix of one long option
 // only. Sets `error` for a prefix shared by several options.
 std::optional<Option> optionNamed(const std::string& argument, std::string& error) {

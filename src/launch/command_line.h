@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+// The program's name, as its messages, --help and --version give it.
+inline constexpr const char* kProgram = "amoricompatibilimetro";
+
 enum class DisplayChoice { Automatic, Terminal, Window };
 
 enum class Option { Terminal, Window, Fullscreen, Help, Version };

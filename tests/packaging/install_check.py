@@ -27,10 +27,7 @@ with tempfile.TemporaryDirectory(prefix="install-", dir=build) as scratch:
     try:
         tree.check_files(prefix, tree.COMMON_FILES | {f"{tree.DOC}/LICENSE"}, failures)
         if not failures:
-            tree.check_program(prefix, version, failures)
-            tree.check_man_page(prefix, os.path.join(source, "dist", f"{tree.NAME}.6"), failures)
-            tree.check_desktop_entry(prefix, failures)
-            tree.check_icons(prefix, failures)
+            tree.check_installed(prefix, source, version, failures)
     except tree.Missing as tool:
         print(f"SKIP: {tool} is not installed (Debian: groff-base, mandoc, desktop-file-utils)")
         sys.exit(77)

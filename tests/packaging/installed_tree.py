@@ -193,3 +193,12 @@ def check_icons(prefix, failures):
                     wrong += 1
         if wrong:
             failures.append(f"{path}: {wrong} pixels differ from the red heart on a transparent ground")
+
+
+def check_installed(prefix, source, version, failures):
+    """What every install under prefix must give: the program answering
+    --version, the manual page, the desktop entry and the icons."""
+    check_program(prefix, version, failures)
+    check_man_page(prefix, os.path.join(source, "dist", f"{NAME}.6"), failures)
+    check_desktop_entry(prefix, failures)
+    check_icons(prefix, failures)

@@ -112,11 +112,8 @@ try:
         unpacked = os.path.join(scratch, "unpacked")
         run(["dpkg-deb", "-x", deb, unpacked])
         prefix = os.path.join(unpacked, "usr")
-        tree.check_program(prefix, version, failures)
+        tree.check_installed(prefix, source, version, failures)
         check_debian_documents(prefix)
-        tree.check_man_page(prefix, os.path.join(source, "dist", f"{tree.NAME}.6"), failures)
-        tree.check_desktop_entry(prefix, failures)
-        tree.check_icons(prefix, failures)
 except tree.Missing as tool:
     print(f"SKIP: {tool} is not installed (Debian: cmake, dpkg-dev, lintian, groff-base, mandoc, "
           "desktop-file-utils)")
