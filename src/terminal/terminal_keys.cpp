@@ -4,6 +4,7 @@
 #include <curses.h>
 
 #include "display/pc_keys.h"
+#include "display/utf8.h"
 
 namespace {
 
@@ -33,25 +34,6 @@ std::string functionKey(int n) {
     if (n <= 36) return extended(kFunctionKeys[n - 25], PcModifier::Ctrl);
     if (n >= 49 && n <= 60) return extended(kFunctionKeys[n - 49], PcModifier::Alt);
     return {};
-}
-
-// Decodes the UTF-8 character at bytes[i], advancing i past it; -1 for a bad
-// or unfinished one (i then passes its first byte only).
-long nextCharacter(std::string_view bytes, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(bytes[i++]);
-    if (lead < 0x80) return lead;
-    int more = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-    if (more < 0) return -1;
-    long c = more == 1 ? (lead & 0x1F) : more == 2 ? (lead & 0x0F) : (lead & 0x07);
-    std::size_t j = i;
-    for (int k = 0; k < more; ++k, ++j) {
-        if (j >= bytes.size() || (static_cast<unsigned char>(bytes[j]) >> 6) != 2) return -1;
-        c = (c << 6) | (static_cast<unsigned char>(bytes[j]) & 0x3F);
-    }
-    const long least[] = {0, 0x80, 0x800, 0x10000};
-    if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;  // overlong, or no character
-    i = j;
-    return c;
 }
 
 void add(std::vector<std::string>& keys, std::string text) {
@@ -111,7 +93,7 @@ std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollow
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (bytes[i] != '\x1b') {
-            long c = nextCharacter(bytes, i);
+            long c = decodeUtf8(bytes, i);
             if (c >= 0) add(keys, keyTextForChar(static_cast<char32_t>(c), eraseChar));
             continue;
         }
@@ -132,7 +114,7 @@ std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollow
                 break;
             }
             if (next == 'O') {  // SS3 and its one character
-                nextCharacter(bytes, i);
+                decodeUtf8(bytes, i);
                 continue;
             }
             // A control sequence: parameters and intermediates up to its final byte.
@@ -140,7 +122,7 @@ std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollow
             if (i < bytes.size()) ++i;
             continue;
         }
-        long c = nextCharacter(bytes, i);
+        long c = decodeUtf8(bytes, i);
         if (c >= 0) add(keys, keyTextForAlt(static_cast<char32_t>(c)));
     }
     return keys;
