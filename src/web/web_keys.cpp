@@ -17,14 +17,6 @@ std::optional<char32_t> singleCharacter(std::string_view text) {
     return static_cast<char32_t>(ch);
 }
 
-// Ctrl wins over Alt, which wins over Shift, as on the PC.
-PcModifier modifierOf(const WebKeyEvent& e) {
-    if (e.ctrl) return PcModifier::Ctrl;
-    if (e.alt) return PcModifier::Alt;
-    if (e.shift) return PcModifier::Shift;
-    return PcModifier::None;
-}
-
 std::optional<char32_t> usCharOf(std::string_view code) {
     for (const WebAltKey& k : kWebAltKeys)
         if (k.code == code) return k.usChar;
@@ -93,7 +85,7 @@ std::string webKeyText(const WebKeyEvent& e) {
     // AltGr with è gives "["); browsers may report it as Ctrl and Alt.
     const bool plainTyping = e.altGraph || (!e.ctrl && !e.alt);
     for (const WebNamedKey& k : kWebNamedKeys)
-        if (k.name == e.key) return pcExtendedKeyText(k.key, modifierOf(e));
+        if (k.name == e.key) return pcExtendedKeyText(k.key, pcModifierHeld(e.ctrl, e.alt, e.shift));
     if (auto control = controlKey(e)) return *control;
     if (plainTyping) {
         if (auto ch = singleCharacter(e.key)) return pcTypedCharText(*ch);

@@ -7,13 +7,6 @@
 
 namespace {
 
-PcModifier strongest(Uint16 modifiers) {
-    if (modifiers & KMOD_CTRL) return PcModifier::Ctrl;
-    if (modifiers & KMOD_ALT) return PcModifier::Alt;
-    if (modifiers & KMOD_SHIFT) return PcModifier::Shift;
-    return PcModifier::None;
-}
-
 bool isModifierKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LALT:
@@ -73,7 +66,8 @@ const std::array<WindowControlKey, 5> kWindowControlKeys = {{
 }};
 
 std::string windowKeyText(SDL_Keycode key, Uint16 modifiers) {
-    const PcModifier modifier = strongest(modifiers);
+    const PcModifier modifier =
+        pcModifierHeld((modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_SHIFT) != 0);
     for (const WindowExtendedKey& k : kWindowExtendedKeys) {
         if (k.key != key) continue;
         if (!k.keypad) return pcExtendedKeyText(k.pc, modifier);
