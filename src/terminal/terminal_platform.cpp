@@ -30,9 +30,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "display/local_clock.h"
 #include "display/cp437.h"
-#include "display/pc_keys.h"
+#include "display/local_clock.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_notice.h"

@@ -15,12 +15,11 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <string>
 
 #include "console/grid.h"
-#include "display/pc_key_buffer.h"
 #include "console/platform.h"
+#include "display/pc_key_buffer.h"
 #include "terminal/terminal_screen.h"
 
 struct screen;

@@ -11,11 +11,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
+#include "display/local_clock.h"
 #include "window/window_keys.h"
 #include "window/window_signals.h"
-#include "display/local_clock.h"
 
 namespace {
 
