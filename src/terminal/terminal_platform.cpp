@@ -392,16 +392,11 @@ void TerminalPlatform::collectInput() {
             bytes += static_cast<char>(ch);
             continue;
         }
-        for (std::string& key : keyTextsForBytes(bytes, true, erase_)) queue(std::move(key));
+        for (std::string& key : keyTextsForBytes(bytes, true, erase_)) keys_.push(std::move(key));
         bytes.clear();
         takeKeyCode(ch);
     }
-    for (std::string& key : keyTextsForBytes(bytes, false, erase_)) queue(std::move(key));
-}
-
-// A key typed while the buffer is full is dropped, as on the PC.
-void TerminalPlatform::queue(std::string key) {
-    keys_.push(std::move(key));
+    for (std::string& key : keyTextsForBytes(bytes, false, erase_)) keys_.push(std::move(key));
 }
 
 void TerminalPlatform::takeKeyCode(int key) {
@@ -413,7 +408,7 @@ void TerminalPlatform::takeKeyCode(int key) {
     if (text.empty() && key > KEY_MAX) {
         if (const char* name = keyname(key)) text = keyTextForKeyName(name);
     }
-    queue(std::move(text));
+    keys_.push(std::move(text));
 }
 
 long TerminalPlatform::centisecondsSinceMidnight() {

@@ -58,7 +58,6 @@ private:
     void resume();
     void take();
     void collectInput();
-    void queue(std::string key);
     void takeKeyCode(int key);
     void resized();
     void showNotice();

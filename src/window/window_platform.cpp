@@ -298,8 +298,7 @@ void WindowPlatform::handle(const SDL_Event& event) {
 }
 
 void WindowPlatform::queue(std::string key) {
-    if (!open_ || key.empty()) return;
-    keys_.push(std::move(key));
+    if (open_) keys_.push(std::move(key));
 }
 
 long WindowPlatform::centisecondsSinceMidnight() {
