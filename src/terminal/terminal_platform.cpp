@@ -32,6 +32,7 @@
 
 #include "display/cp437.h"
 #include "display/local_clock.h"
+#include "display/signal_defaults.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_notice.h"
@@ -421,4 +422,4 @@ void TerminalPlatform::beep() {
 
 int TerminalPlatform::pendingSignal() { return pendingEndSignal(); }
 
-void TerminalPlatform::reraise(int sig) { reraiseSignal(sig); }
+void TerminalPlatform::reraise(int sig) { raiseWithDefaultAction(sig); }
