@@ -8,7 +8,6 @@
 
 namespace {
 
-std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 std::string extended(PcKey key, PcModifier modifier = PcModifier::None) { return pcExtendedKeyText(key, modifier); }
 
 // The grey editing keys by their terminfo names.
@@ -57,8 +56,8 @@ std::string keyTextForCode(int key) {
     case KEY_IC: case KEY_SIC: return extended(PcKey::Insert);
     case KEY_DC: case KEY_SDC: return extended(PcKey::Delete);
     case KEY_BTAB: return pcBackTabText();
-    case KEY_BACKSPACE: return code(8);
-    case KEY_ENTER: return code(13);
+    case KEY_BACKSPACE: return pcControlText(8);
+    case KEY_ENTER: return pcControlText(13);
     default: return {};
     }
 }
@@ -80,7 +79,7 @@ std::string keyTextForKeyName(std::string_view name) {
 }
 
 std::string keyTextForChar(char32_t ch, int eraseChar) {
-    if (ch == 8 || ch == 127 || (eraseChar > 0 && ch == static_cast<char32_t>(eraseChar))) return code(8);
+    if (ch == 8 || ch == 127 || (eraseChar > 0 && ch == static_cast<char32_t>(eraseChar))) return pcControlText(8);
     if (ch == 0) return std::string{'\0', '\3'};  // Ctrl+@, Ctrl+space
     if (ch < 32) return pcControlText(static_cast<int>(ch));  // Enter 13, Tab 9, ESC 27, Ctrl+letter 1..26
     return pcTypedCharText(ch);
@@ -99,12 +98,12 @@ std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollow
         }
         ++i;
         if (i == bytes.size()) {
-            if (!keyFollows) add(keys, code(27));
+            if (!keyFollows) add(keys, pcControlText(27));
             break;
         }
         const char next = bytes[i];
         if (next == '\x1b') {  // the first ESC alone; the second starts again
-            add(keys, code(27));
+            add(keys, pcControlText(27));
             continue;
         }
         if (next == '[' || next == 'O') {
