@@ -11,8 +11,9 @@
 
 namespace {
 
-// One changed row: a digit in the middle of the screen goes back and forth.
-void presentOneRow(benchmark::State& state, bool fullscreen) {
+// Presents a and b in turn, each time the change from the other, in a
+// window on a private Xvfb.
+void presentInTurn(benchmark::State& state, bool fullscreen, const Grid& a, const Grid& b) {
     xvfbtest::Server server(1920, 1080);
     if (!server.ok()) {
         state.SkipWithError("no X server");
@@ -26,8 +27,6 @@ void presentOneRow(benchmark::State& state, bool fullscreen) {
         return;
     }
     window.open();
-    Grid a = titleScreen(), b = a;
-    b.at(12, 40) = Cell{'7', 15};
     window.present(a, 0);
     bool flip = false;
     for (auto _ : state) {
@@ -37,32 +36,20 @@ void presentOneRow(benchmark::State& state, bool fullscreen) {
     window.close();
 }
 
-// Every row changed: the title screen and a results screen in turn.
+// One changed row: a digit in the middle of the screen goes back and forth.
+void presentOneRow(benchmark::State& state, bool fullscreen) {
+    const Grid a = titleScreen();
+    Grid b = a;
+    b.at(12, 40) = Cell{'7', 15};
+    presentInTurn(state, fullscreen, a, b);
+}
+
+// Every row changed: the title screen and a screen of shaded blocks in turn.
 void presentWholeScreen(benchmark::State& state, bool fullscreen) {
-    xvfbtest::Server server(1920, 1080);
-    if (!server.ok()) {
-        state.SkipWithError("no X server");
-        return;
-    }
-    setenv("DISPLAY", server.display().c_str(), 1);
-    WindowPlatform window;
-    std::string problem;
-    if (!window.start(fullscreen, problem)) {
-        state.SkipWithError(problem.c_str());
-        return;
-    }
-    window.open();
-    Grid a = titleScreen();
     Grid b;
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kColumns; ++c) b.at(r, c) = Cell{static_cast<std::uint8_t>(176 + (r + c) % 3), 3};
-    window.present(a, 0);
-    bool flip = false;
-    for (auto _ : state) {
-        window.present(flip ? a : b, 0);
-        flip = !flip;
-    }
-    window.close();
+    presentInTurn(state, fullscreen, titleScreen(), b);
 }
 
 // From nothing to the title screen shown: SDL's video and audio started,

@@ -30,6 +30,11 @@ enum class PcKey {
 // wins over Shift, when several are held.
 enum class PcModifier { None, Shift, Ctrl, Alt };
 
+// The modifier that counts among those held.
+constexpr PcModifier pcModifierHeld(bool ctrl, bool alt, bool shift) {
+    return ctrl ? PcModifier::Ctrl : alt ? PcModifier::Alt : shift ? PcModifier::Shift : PcModifier::None;
+}
+
 struct PcExtendedKey {
     PcKey key;
     std::string_view name;

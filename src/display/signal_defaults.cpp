@@ -1,6 +1,9 @@
 // The default actions, as signal(7) lists them for Linux.
 #include "display/signal_defaults.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <array>
 
 namespace {
@@ -46,3 +49,24 @@ constexpr SignalAction kTable[] = {
 }  // namespace
 
 const std::span<const SignalAction> kStandardSignals{kTable};
+
+bool ignoredFromTheStart(int sig) {
+    struct sigaction previous {};
+    if (sigaction(sig, nullptr, &previous) != 0) return false;
+    return previous.sa_handler == SIG_IGN;
+}
+
+void raiseWithDefaultAction(int sig) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+    // raise() sends to this thread alone, so no other thread can take it;
+    // blocked here, it comes the moment it is unblocked.
+    raise(sig);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    _exit(128 + sig);
+}

@@ -1,6 +1,7 @@
 // Every standard signal of this system with its default action, shared by
 // the displays: each must give its display back before any signal whose
-// default action ends the process does so.
+// default action ends the process does so, and then ends the process by
+// that signal's default action itself.
 //
 // Invariants: the table lists each standard signal once, in number order;
 // the real-time signals (SIGRTMIN to SIGRTMAX) are not in it and all
@@ -34,3 +35,10 @@ constexpr bool faultSignal(int sig) {
     return sig == SIGILL || sig == SIGTRAP || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE || sig == SIGSEGV ||
            sig == SIGSYS;
 }
+
+// True when whoever started the game left sig ignored: it stays so.
+bool ignoredFromTheStart(int sig);
+
+// Ends the process by sig with its default action, as if it had never been
+// caught or blocked; 128 + sig if it somehow survives.
+[[noreturn]] void raiseWithDefaultAction(int sig);

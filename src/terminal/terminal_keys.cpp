@@ -4,10 +4,10 @@
 #include <curses.h>
 
 #include "display/pc_keys.h"
+#include "display/utf8.h"
 
 namespace {
 
-std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 std::string extended(PcKey key, PcModifier modifier = PcModifier::None) { return pcExtendedKeyText(key, modifier); }
 
 // The grey editing keys by their terminfo names.
@@ -35,25 +35,6 @@ std::string functionKey(int n) {
     return {};
 }
 
-// Decodes the UTF-8 character at bytes[i], advancing i past it; -1 for a bad
-// or unfinished one (i then passes its first byte only).
-long nextCharacter(std::string_view bytes, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(bytes[i++]);
-    if (lead < 0x80) return lead;
-    int more = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-    if (more < 0) return -1;
-    long c = more == 1 ? (lead & 0x1F) : more == 2 ? (lead & 0x0F) : (lead & 0x07);
-    std::size_t j = i;
-    for (int k = 0; k < more; ++k, ++j) {
-        if (j >= bytes.size() || (static_cast<unsigned char>(bytes[j]) >> 6) != 2) return -1;
-        c = (c << 6) | (static_cast<unsigned char>(bytes[j]) & 0x3F);
-    }
-    const long least[] = {0, 0x80, 0x800, 0x10000};
-    if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;  // overlong, or no character
-    i = j;
-    return c;
-}
-
 void add(std::vector<std::string>& keys, std::string text) {
     if (!text.empty()) keys.push_back(std::move(text));
 }
@@ -75,8 +56,8 @@ std::string keyTextForCode(int key) {
     case KEY_IC: case KEY_SIC: return extended(PcKey::Insert);
     case KEY_DC: case KEY_SDC: return extended(PcKey::Delete);
     case KEY_BTAB: return pcBackTabText();
-    case KEY_BACKSPACE: return code(8);
-    case KEY_ENTER: return code(13);
+    case KEY_BACKSPACE: return pcControlText(8);
+    case KEY_ENTER: return pcControlText(13);
     default: return {};
     }
 }
@@ -98,7 +79,7 @@ std::string keyTextForKeyName(std::string_view name) {
 }
 
 std::string keyTextForChar(char32_t ch, int eraseChar) {
-    if (ch == 8 || ch == 127 || (eraseChar > 0 && ch == static_cast<char32_t>(eraseChar))) return code(8);
+    if (ch == 8 || ch == 127 || (eraseChar > 0 && ch == static_cast<char32_t>(eraseChar))) return pcControlText(8);
     if (ch == 0) return std::string{'\0', '\3'};  // Ctrl+@, Ctrl+space
     if (ch < 32) return pcControlText(static_cast<int>(ch));  // Enter 13, Tab 9, ESC 27, Ctrl+letter 1..26
     return pcTypedCharText(ch);
@@ -111,18 +92,18 @@ std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollow
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (bytes[i] != '\x1b') {
-            long c = nextCharacter(bytes, i);
+            long c = decodeUtf8(bytes, i);
             if (c >= 0) add(keys, keyTextForChar(static_cast<char32_t>(c), eraseChar));
             continue;
         }
         ++i;
         if (i == bytes.size()) {
-            if (!keyFollows) add(keys, code(27));
+            if (!keyFollows) add(keys, pcControlText(27));
             break;
         }
         const char next = bytes[i];
         if (next == '\x1b') {  // the first ESC alone; the second starts again
-            add(keys, code(27));
+            add(keys, pcControlText(27));
             continue;
         }
         if (next == '[' || next == 'O') {
@@ -132,7 +113,7 @@ std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollow
                 break;
             }
             if (next == 'O') {  // SS3 and its one character
-                nextCharacter(bytes, i);
+                decodeUtf8(bytes, i);
                 continue;
             }
             // A control sequence: parameters and intermediates up to its final byte.
@@ -140,7 +121,7 @@ std::vector<std::string> keyTextsForBytes(std::string_view bytes, bool keyFollow
             if (i < bytes.size()) ++i;
             continue;
         }
-        long c = nextCharacter(bytes, i);
+        long c = decodeUtf8(bytes, i);
         if (c >= 0) add(keys, keyTextForAlt(static_cast<char32_t>(c)));
     }
     return keys;

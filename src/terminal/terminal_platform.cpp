@@ -30,9 +30,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "display/local_clock.h"
 #include "display/cp437.h"
-#include "display/pc_keys.h"
+#include "display/local_clock.h"
+#include "display/signal_defaults.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_notice.h"
@@ -393,16 +393,11 @@ void TerminalPlatform::collectInput() {
             bytes += static_cast<char>(ch);
             continue;
         }
-        for (std::string& key : keyTextsForBytes(bytes, true, erase_)) queue(std::move(key));
+        for (std::string& key : keyTextsForBytes(bytes, true, erase_)) keys_.push(std::move(key));
         bytes.clear();
         takeKeyCode(ch);
     }
-    for (std::string& key : keyTextsForBytes(bytes, false, erase_)) queue(std::move(key));
-}
-
-// A key typed while the buffer is full is dropped, as on the PC.
-void TerminalPlatform::queue(std::string key) {
-    keys_.push(std::move(key));
+    for (std::string& key : keyTextsForBytes(bytes, false, erase_)) keys_.push(std::move(key));
 }
 
 void TerminalPlatform::takeKeyCode(int key) {
@@ -414,7 +409,7 @@ void TerminalPlatform::takeKeyCode(int key) {
     if (text.empty() && key > KEY_MAX) {
         if (const char* name = keyname(key)) text = keyTextForKeyName(name);
     }
-    queue(std::move(text));
+    keys_.push(std::move(text));
 }
 
 long TerminalPlatform::centisecondsSinceMidnight() {
@@ -427,4 +422,4 @@ void TerminalPlatform::beep() {
 
 int TerminalPlatform::pendingSignal() { return pendingEndSignal(); }
 
-void TerminalPlatform::reraise(int sig) { reraiseSignal(sig); }
+void TerminalPlatform::reraise(int sig) { raiseWithDefaultAction(sig); }

@@ -15,12 +15,11 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <string>
 
 #include "console/grid.h"
-#include "display/pc_key_buffer.h"
 #include "console/platform.h"
+#include "display/pc_key_buffer.h"
 #include "terminal/terminal_screen.h"
 
 struct screen;
@@ -59,7 +58,6 @@ private:
     void resume();
     void take();
     void collectInput();
-    void queue(std::string key);
     void takeKeyCode(int key);
     void resized();
     void showNotice();

@@ -110,13 +110,6 @@ void install(int sig, void (*handler)(int)) {
     sigaction(sig, &action, nullptr);
 }
 
-// A signal that whoever started the game ignores stays ignored.
-bool ignoredFromTheStart(int sig) {
-    struct sigaction previous {};
-    sigaction(sig, nullptr, &previous);
-    return previous.sa_handler == SIG_IGN;
-}
-
 void installFlag(int sig, void (*handler)(int)) {
     if (ignoredFromTheStart(sig)) return;
     install(sig, handler);
@@ -233,13 +226,3 @@ void stopProcess() {
 }
 
 const sigset_t& flagSignals() { return gFlagSignals; }
-
-void reraiseSignal(int sig) {
-    std::signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    _exit(128 + sig);
-}

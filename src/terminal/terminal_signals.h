@@ -53,6 +53,3 @@ void stopProcess();
 // loop checks its flags and unblocked atomically as it sleeps (ppoll), so
 // that none arrives unseen between the check and the sleep.
 const sigset_t& flagSignals();
-
-// Ends the process by sig with its default action, as if it were never caught.
-[[noreturn]] void reraiseSignal(int sig);

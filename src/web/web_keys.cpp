@@ -3,45 +3,18 @@
 
 #include <optional>
 
+#include "display/utf8.h"
+
 namespace {
 
 // The one Unicode character a UTF-8 text holds, or nothing when it holds
 // none, several, or is not valid UTF-8 ("Enter" and "Dead" are names).
 std::optional<char32_t> singleCharacter(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t ch = 0;
-    if (lead < 0x80) {
-        length = 1;
-        ch = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        ch = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        ch = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        ch = lead & 0x07u;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() != length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        ch = (ch << 6) | (next & 0x3Fu);
-    }
-    return ch;
-}
-
-// Ctrl wins over Alt, which wins over Shift, as on the PC.
-PcModifier modifierOf(const WebKeyEvent& e) {
-    if (e.ctrl) return PcModifier::Ctrl;
-    if (e.alt) return PcModifier::Alt;
-    if (e.shift) return PcModifier::Shift;
-    return PcModifier::None;
+    std::size_t end = 0;
+    const long ch = decodeUtf8(text, end);
+    if (ch < 0 || end != text.size()) return std::nullopt;
+    return static_cast<char32_t>(ch);
 }
 
 std::optional<char32_t> usCharOf(std::string_view code) {
@@ -112,7 +85,7 @@ std::string webKeyText(const WebKeyEvent& e) {
     // AltGr with è gives "["); browsers may report it as Ctrl and Alt.
     const bool plainTyping = e.altGraph || (!e.ctrl && !e.alt);
     for (const WebNamedKey& k : kWebNamedKeys)
-        if (k.name == e.key) return pcExtendedKeyText(k.key, modifierOf(e));
+        if (k.name == e.key) return pcExtendedKeyText(k.key, pcModifierHeld(e.ctrl, e.alt, e.shift));
     if (auto control = controlKey(e)) return *control;
     if (plainTyping) {
         if (auto ch = singleCharacter(e.key)) return pcTypedCharText(*ch);

@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 namespace {
+
 constexpr int kToneHertz = 800;
 constexpr int kToneMilliseconds = 250;
 constexpr Sint16 kLoudness = 6000;  // about a fifth of full scale
-}  // namespace
-
-namespace {
 
 // Sound libraries report a missing device on standard error; a missing
 // device only means silence, so their messages are kept off it meanwhile.

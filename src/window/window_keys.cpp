@@ -1,14 +1,11 @@
 // SDL keys onto the shared PC key texts.
 #include "window/window_keys.h"
 
-namespace {
+#include <string_view>
 
-PcModifier strongest(Uint16 modifiers) {
-    if (modifiers & KMOD_CTRL) return PcModifier::Ctrl;
-    if (modifiers & KMOD_ALT) return PcModifier::Alt;
-    if (modifiers & KMOD_SHIFT) return PcModifier::Shift;
-    return PcModifier::None;
-}
+#include "display/utf8.h"
+
+namespace {
 
 bool isModifierKey(SDL_Keycode key) {
     switch (key) {
@@ -19,28 +16,6 @@ bool isModifierKey(SDL_Keycode key) {
     default:
         return false;
     }
-}
-
-// Decodes one UTF-8 character at s[i], moving i past it; U+FFFD for a
-// malformed sequence (which no code page 437 code stands for).
-char32_t nextChar(const unsigned char* s, std::size_t& i) {
-    const unsigned char lead = s[i++];
-    if (lead < 0x80) return lead;
-    int extra = 0;
-    if (lead >= 0xC2 && lead < 0xE0)
-        extra = 1;
-    else if (lead >= 0xE0 && lead < 0xF0)
-        extra = 2;
-    else if (lead >= 0xF0 && lead < 0xF5)
-        extra = 3;
-    else
-        return 0xFFFD;
-    char32_t ch = lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if ((s[i] & 0xC0) != 0x80) return 0xFFFD;  // a terminating 0 stops here too
-        ch = (ch << 6) | (s[i++] & 0x3F);
-    }
-    return ch;
 }
 
 }  // namespace
@@ -91,7 +66,8 @@ const std::array<WindowControlKey, 5> kWindowControlKeys = {{
 }};
 
 std::string windowKeyText(SDL_Keycode key, Uint16 modifiers) {
-    const PcModifier modifier = strongest(modifiers);
+    const PcModifier modifier =
+        pcModifierHeld((modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_SHIFT) != 0);
     for (const WindowExtendedKey& k : kWindowExtendedKeys) {
         if (k.key != key) continue;
         if (!k.keypad) return pcExtendedKeyText(k.pc, modifier);
@@ -125,11 +101,12 @@ bool windowKeyTakesText(SDL_Keycode key, Uint16 modifiers) {
 
 std::vector<std::string> windowTextKeys(const char* utf8) {
     std::vector<std::string> keys;
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    std::size_t i = 0;
-    while (s[i] != 0) {
-        std::string text = pcTypedCharText(nextChar(s, i));
-        if (!text.empty()) keys.push_back(std::move(text));
+    const std::string_view text(utf8);
+    for (std::size_t i = 0; i < text.size();) {
+        const long ch = decodeUtf8(text, i);
+        if (ch < 0) continue;
+        std::string key = pcTypedCharText(static_cast<char32_t>(ch));
+        if (!key.empty()) keys.push_back(std::move(key));
     }
     return keys;
 }

@@ -11,11 +11,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
+#include "display/local_clock.h"
 #include "window/window_keys.h"
 #include "window/window_signals.h"
-#include "display/local_clock.h"
 
 namespace {
 
@@ -299,8 +298,7 @@ void WindowPlatform::handle(const SDL_Event& event) {
 }
 
 void WindowPlatform::queue(std::string key) {
-    if (!open_ || key.empty()) return;
-    keys_.push(std::move(key));
+    if (open_) keys_.push(std::move(key));
 }
 
 long WindowPlatform::centisecondsSinceMidnight() {

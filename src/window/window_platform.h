@@ -13,13 +13,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "console/grid.h"
-#include "display/pc_key_buffer.h"
 #include "console/platform.h"
+#include "display/pc_key_buffer.h"
 #include "display/picture.h"
 #include "window/window_beep.h"
 #include "window/window_layout.h"

@@ -4,7 +4,6 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -18,11 +17,7 @@ sigset_t gTaken;
 bool gStarted = false;
 
 void addUnlessIgnored(sigset_t& set, int sig) {
-    if (!catchable(sig)) return;
-    struct sigaction previous {};
-    if (sigaction(sig, nullptr, &previous) != 0) return;
-    if (previous.sa_handler == SIG_IGN) return;  // ignored by whoever started us: keep it so
-    sigaddset(&set, sig);
+    if (catchable(sig) && !ignoredFromTheStart(sig)) sigaddset(&set, sig);
 }
 
 // A child process (a helper a library starts) gets the signals back.
@@ -41,7 +36,6 @@ void* watch(void*) {
 }
 
 }  // namespace
-
 
 void takeEndSignals() {
     if (gStarted) return;
@@ -70,18 +64,4 @@ int windowEndSignal() { return gPending.load(); }
 void setSignalWake(void (*wake)()) {
     std::lock_guard<std::mutex> lock(gWakeLock);
     gWake = wake;
-}
-
-void raiseWithDefaultAction(int sig) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-    // raise() sends to this thread alone, so the watcher cannot take it.
-    raise(sig);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    _exit(128 + sig);
 }

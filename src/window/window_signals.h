@@ -23,7 +23,3 @@ int windowEndSignal();
 // What the watcher calls after recording a signal, to wake the game's
 // wait; nullptr for nothing. Setting it waits for a running call to finish.
 void setSignalWake(void (*wake)());
-
-// Ends the process by sig with its default action, as if it had never been
-// caught; 128 + sig if it somehow survives.
-[[noreturn]] void raiseWithDefaultAction(int sig);

@@ -16,6 +16,17 @@ namespace {
 using namespace std::chrono_literals;
 using xvfbtest::Clock;
 
+// From the title to the pause before the questions: 1 man, 1 woman,
+// 3 questions and the default names.
+void reachThePauseBeforeTheQuestions(const xvfbtest::Game& game) {
+    for (const char* step : {"1", "1", "3", "Return", "Return", "Return"}) {
+        ASSERT_TRUE(game.waitFor([](const Capture&) { return true; }));
+        game.key(step);
+        std::this_thread::sleep_for(150ms);
+    }
+    ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
+}
+
 TEST(Exits, CloseButtonEndsTheGameAtOnceWithStatusZero) {
     xvfbtest::Server server;
     START_SERVER_OR_SKIP(server);
@@ -34,12 +45,7 @@ TEST(Exits, CloseButtonEndsTheGameAtOnceWithStatusZero) {
         SCOPED_TRACE("in the pause before the questions");
         xvfbtest::Game game(server);
         ASSERT_TRUE(game.waitForWindow());
-        for (const char* step : {"1", "1", "3", "Return", "Return", "Return"}) {
-            ASSERT_TRUE(game.waitFor([](const Capture&) { return true; }));
-            game.key(step);
-            std::this_thread::sleep_for(150ms);
-        }
-        ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
+        ASSERT_NO_FATAL_FAILURE(reachThePauseBeforeTheQuestions(game));
         const auto asked = Clock::now();
         ASSERT_TRUE(game.requestClose());
         EXPECT_EQ(game.waitExit(2000ms), 0);
@@ -85,12 +91,7 @@ TEST(Exits, SignalDuringAPauseEndsTheGameAtOnce) {
     START_SERVER_OR_SKIP(server);
     xvfbtest::Game game(server);
     ASSERT_TRUE(game.waitForWindow());
-    for (const char* step : {"1", "1", "3", "Return", "Return", "Return"}) {
-        ASSERT_TRUE(game.waitFor([](const Capture&) { return true; }));
-        game.key(step);
-        std::this_thread::sleep_for(150ms);
-    }
-    ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
+    ASSERT_NO_FATAL_FAILURE(reachThePauseBeforeTheQuestions(game));
     const auto sent = Clock::now();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.waitExit(2000ms), 128 + SIGTERM);
