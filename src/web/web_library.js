@@ -247,7 +247,7 @@ var AmoriWebLibrary = {
     tone.connect(level);
     level.connect(audio.destination);
     tone.start();
-    tone.stop(audio.currentTime + 0.2);
+    tone.stop(audio.currentTime + 0.25);  // a quarter of a second, as in the window
     ++AmoriWeb.beeps;
   },
 
