@@ -19,12 +19,17 @@ using xvfbtest::Clock;
 // From the title to the pause before the questions: 1 man, 1 woman,
 // 3 questions and the default names.
 void reachThePauseBeforeTheQuestions(const xvfbtest::Game& game) {
-    for (const char* step : {"1", "1", "3", "Return", "Return", "Return"}) {
-        ASSERT_TRUE(game.waitFor([](const Capture&) { return true; }));
-        game.key(step);
-        std::this_thread::sleep_for(150ms);
+    // Each key once the screen shows that the one before it was taken: the
+    // game throws away keys typed ahead.
+    const std::pair<const char*, const char*> steps[] = {
+        {"1", "Uomini: 1"},  {"1", "Donne: 1"}, {"3", "Risposta:  3"}, {"Return", "INSERIMENTO NOMI UOMINI."},
+        {"Return", "INSERIMENTO NOMI DONNE."}, {"Return", "ORA FACCIO LE DOMANDE"},
+    };
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    for (auto [key, shows] : steps) {
+        game.key(key);
+        ASSERT_TRUE(game.waitForText(shows, 10000ms)) << "after " << key;
     }
-    ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
 }
 
 TEST(Exits, CloseButtonEndsTheGameAtOnceWithStatusZero) {
