@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/run_command.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,42 +56,13 @@ inline int statusAfterSignal(int sig) {
     return 128 + sig;
 }
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = runcommand::RunResult;
 
-// Runs a command without a shell, standard input from /dev/null, and returns
-// its exit status and standard output.
+// Runs a command without a shell, standard input from /dev/null, in a UTF-8
+// locale and outside any tmux the tests themselves run in; returns its exit
+// status and standard output.
 inline RunResult run(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(fds[1], 1);
-        dup2(null, 2);
-        close(fds[0]);
-        close(fds[1]);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        unsetenv("TMUX");
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    RunResult result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    return runcommand::run(args, {{"LC_ALL", "C.UTF-8"}, {"TMUX", std::nullopt}});
 }
 
 inline bool haveTmux() { return run({"tmux", "-V"}).status == 0; }

@@ -14,14 +14,6 @@ namespace xvfbtest {
 
 namespace {
 
-std::string readAll(int fd) {
-    std::string out;
-    char buffer[65536];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
-    return out;
-}
-
 // Every signal delivered again, as a fresh process expects (the window
 // platform, used in this process by some tests, blocks the ending ones).
 void exec(const std::vector<std::string>& args) {
@@ -45,30 +37,7 @@ unsigned long findWindow(const std::string& display) {
 }  // namespace
 
 RunResult run(const std::vector<std::string>& args, const std::string& display) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(fds[1], 1);
-        dup2(null, 2);
-        close(fds[0]);
-        close(fds[1]);
-        if (display.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", display.c_str(), 1);
-        exec(args);
-    }
-    close(fds[1]);
-    RunResult result;
-    result.out = readAll(fds[0]);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    return runcommand::run(args, {{"DISPLAY", display.empty() ? std::nullopt : std::optional<std::string>(display)}});
 }
 
 bool haveTools() {

@@ -9,6 +9,7 @@
 // typed ahead.
 #pragma once
 
+#include "support/run_command.h"
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,10 +33,7 @@ namespace xvfbtest {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = runcommand::RunResult;
 
 // Runs a command without a shell on a display ("" for none), standard input
 // from /dev/null; returns its exit status and standard output.
