@@ -15,6 +15,7 @@
 #include "display/local_clock.h"
 #include "window/window_keys.h"
 #include "window/window_signals.h"
+#include "window/window_x11.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ WindowPlatform::~WindowPlatform() { close(); }
 
 bool WindowPlatform::displayAvailable() {
     prepareSdl();
-    // Left initialised: start() uses it, and close() ends SDL as a whole.
+    // Left initialised: start() uses it, and it lives until the process ends.
     std::string problem;
     return startVideo(problem);
 }
@@ -81,6 +82,7 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
         SDL_Quit();
         return false;
     }
+    tolerateRequestsToDestroyedWindows();
     SDL_Rect usable{0, 0, 1280, 960};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     int width = 0, height = 0;
@@ -128,7 +130,7 @@ void WindowPlatform::open() {
 // The one way down, from every orderly way out: the game's end, a signal,
 // a close request, an exception, the destructor.
 void WindowPlatform::close() {
-    if (window_ == nullptr && renderer_ == nullptr && !SDL_WasInit(0)) return;
+    if (window_ == nullptr && renderer_ == nullptr) return;
     setSignalWake(nullptr);  // the watcher must not touch SDL from here on
     open_ = false;
     beep_.close();
@@ -138,7 +140,10 @@ void WindowPlatform::close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_Quit();
+    // SDL's video stays up until the process ends: taking it down would read
+    // back, with Xlib's fatal handler in place again, the error of a wake-up
+    // SDL sent to the window just as it was destroyed. The process ends right
+    // after a game, and with it the connection to the desktop.
 }
 
 // The window's size in output pixels changed, or it was just shown: the

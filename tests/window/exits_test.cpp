@@ -53,7 +53,7 @@ TEST(Exits, CloseButtonEndsTheGameAtOnceWithStatusZero) {
         ASSERT_NO_FATAL_FAILURE(reachThePauseBeforeTheQuestions(game));
         const auto asked = Clock::now();
         ASSERT_TRUE(game.requestClose());
-        EXPECT_EQ(game.waitExit(2000ms), 0);
+        EXPECT_EQ(game.waitExit(2000ms), 0) << game.errors();
         EXPECT_LT(Clock::now() - asked, 1500ms);
     }
 }
