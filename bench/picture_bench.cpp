@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "display/picture.h"
+#include "pixels/picture.h"
 
 namespace {
 

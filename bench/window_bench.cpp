@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "display/screens.h"
+#include "support/screens.h"
 #include "window/window_platform.h"
 #include "window/xvfb_session.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/picture.h"
-#include "display/png.h"
+#include "pixels/picture.h"
+#include "pixels/png.h"
 
 namespace {
 

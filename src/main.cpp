@@ -2,21 +2,37 @@
 // gives the display back. Exit status 0 after ESC; 128 + n, by the signal
 // itself, when signal n asked the game to end; 1 when no display can host
 // the game or the game fails; 2 for a command line it does not understand.
-#include <unistd.h>
-
+//
+// The displays are rows of one table, in the order the automatic choice
+// tries them; each is started by its own function and seen only through the
+// seam. A display left out of the build is still a row, whose start says so.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/driver.h"
 #include "launch/command_line.h"
-#include "terminal/terminal_platform.h"
-#ifdef AMORI_WINDOW
-#include "window/window_platform.h"
-#endif
+#include "posix/signal_defaults.h"
+#include "terminal/terminal.h"
+#include "window/window.h"
 
 namespace {
+
+struct Display {
+    DisplayChoice choice;  // the command line's name for it
+    bool (*built)();
+    bool (*atHand)();  // whether the automatic choice may take it
+    std::unique_ptr<Platform> (*start)(const DisplayRequest&, std::string& problem);
+};
+
+// Without a display option: the terminal the game was started from, else a
+// window on the desktop.
+const Display kDisplays[] = {
+    {DisplayChoice::Terminal, terminalBuilt, terminalAtHand, startTerminal},
+    {DisplayChoice::Window, windowBuilt, windowAtHand, startWindow},
+};
 
 void complain(const std::string& what) { std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str()); }
 
@@ -30,58 +46,30 @@ int say(const std::string& text) {
     return 0;
 }
 
-// One game on a started display; the display is given back on every way out.
-template <typename Display>
-int play(Display& display) {
+// One game on a display; the display is given back on every way out, and
+// a signal that ended the game then ends the process as it would have.
+int play(const Display& display, const DisplayRequest& request) {
+    std::string problem;
+    std::unique_ptr<Platform> platform = display.start(request, problem);
+    if (!platform) {
+        complain(problem);
+        return 1;
+    }
     int status = 0;
     try {
-        status = runGame(display);
+        status = runGame(*platform);
     } catch (const std::exception& e) {
-        display.close();
+        platform->close();
         complain(e.what());
         return 1;
     } catch (...) {
-        display.close();
+        platform->close();
         complain("unexpected failure");
         return 1;
     }
-    display.close();
-    if (int sig = display.pendingSignal()) Display::reraise(sig);
+    platform->close();
+    if (int sig = platform->pendingSignal()) raiseWithDefaultAction(sig);
     return status;
-}
-
-int playInTerminal() {
-    TerminalPlatform terminal;
-    std::string problem;
-    if (!terminal.start(problem)) {
-        complain(problem);
-        return 1;
-    }
-    return play(terminal);
-}
-
-int playInWindow(bool fullscreen) {
-#ifdef AMORI_WINDOW
-    WindowPlatform window;
-    std::string problem;
-    if (!window.start(fullscreen, problem)) {
-        complain(problem);
-        return 1;
-    }
-    return play(window);
-#else
-    (void)fullscreen;
-    complain("this build has no window display (it was built without SDL2)");
-    return 1;
-#endif
-}
-
-bool windowPossible() {
-#ifdef AMORI_WINDOW
-    return WindowPlatform::displayAvailable();
-#else
-    return false;
-#endif
 }
 
 }  // namespace
@@ -95,13 +83,13 @@ int main(int argc, char** argv) {
     }
     if (line.help) return say(helpText());
     if (line.version) return say(versionText());
-    switch (line.display) {
-    case DisplayChoice::Terminal: return playInTerminal();
-    case DisplayChoice::Window: return playInWindow(line.fullscreen);
-    case DisplayChoice::Automatic: break;
+    const DisplayRequest request{line.fullscreen};
+    for (const Display& display : kDisplays) {
+        if (line.display == display.choice) return play(display, request);
     }
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return playInTerminal();
-    if (windowPossible()) return playInWindow(false);
+    for (const Display& display : kDisplays) {
+        if (display.built() && display.atHand()) return play(display, request);
+    }
     complain("no terminal and no window display to play in (try --terminal or --window)");
     return 1;
 }

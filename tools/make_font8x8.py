@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes src/display/font8x8.cpp, the 8 x 8 glyph of every code page 437 code.
+"""Writes src/pixels/font8x8.cpp, the 8 x 8 glyph of every code page 437 code.
 
 The glyphs come from the 8 x 8 VGA console font of Debian's console-setup
 (Uni2-VGA8.psf.gz, a PSF1 font with a Unicode table; its console fonts are
 public domain). Each code's glyph is found through the project's own code
-page 437 chart, read from src/display/cp437.cpp, so the chart has one source.
+page 437 chart, read from src/pc/cp437.cpp, so the chart has one source.
 
 Where the font cannot give the PC's glyph, the glyph is drawn here, in the
 font's style (two-pixel vertical strokes, the rightmost column and the
@@ -33,8 +33,8 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FONT = pathlib.Path("/usr/share/consolefonts/Uni2-VGA8.psf.gz")
-CHART = ROOT / "src/display/cp437.cpp"
-TABLE = ROOT / "src/display/font8x8.cpp"
+CHART = ROOT / "src/pc/cp437.cpp"
+TABLE = ROOT / "src/pixels/font8x8.cpp"
 
 # Codes shown as a plain blank whatever the chart says.
 BLANK = (0, 32, 255)
@@ -316,7 +316,7 @@ HEADER = """\
 // the font shows with single lines. Codes 0, 32 and 255 are blank.
 //
 // Each glyph is 8 rows, top first; bit 7 of a row is its leftmost pixel.
-#include "display/picture.h"
+#include "pixels/font8x8.h"
 
 const std::array<std::array<std::uint8_t, 8>, 256> kFont8x8 = {{
 """

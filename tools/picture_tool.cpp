@@ -1,6 +1,6 @@
 // Renders pictures with the game's own renderer, to PNG files:
 //   amori_picture_tool screen GRID.txt OUT.png [SCALE]
-//     a grid written as grid text (display/grid_text.h), each pixel SCALE
+//     a grid written as grid text (console/grid_text.h), each pixel SCALE
 //     times as wide and tall;
 //   amori_picture_tool glyph CODE COLOUR SIZE OUT.png
 //     one code page 437 glyph in a palette colour, SIZE x SIZE pixels (a
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "display/grid_text.h"
-#include "display/picture.h"
-#include "display/png.h"
+#include "console/grid_text.h"
+#include "pixels/picture.h"
+#include "pixels/png.h"
 
 namespace {
 

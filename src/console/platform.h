@@ -9,6 +9,11 @@
 
 #include "console/grid.h"
 
+// What the command line asks of a display as it starts it.
+struct DisplayRequest {
+    bool fullscreen = false;  // fill the screen, where the display can
+};
+
 // What a waiting loop is waiting for.
 enum class Waiting { ForKey, ForClock };
 

@@ -30,10 +30,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "display/cp437.h"
-#include "display/local_clock.h"
-#include "display/signal_defaults.h"
+#include "pc/cp437.h"
+#include "posix/local_clock.h"
+#include "posix/signal_defaults.h"
 #include "terminal/terminal_colours.h"
+#include "pc/key_bytes.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_notice.h"
 #include "terminal/terminal_signals.h"
@@ -422,4 +423,3 @@ void TerminalPlatform::beep() {
 
 int TerminalPlatform::pendingSignal() { return pendingEndSignal(); }
 
-void TerminalPlatform::reraise(int sig) { raiseWithDefaultAction(sig); }

@@ -19,7 +19,7 @@
 
 #include "console/grid.h"
 #include "console/platform.h"
-#include "display/pc_key_buffer.h"
+#include "pc/pc_key_buffer.h"
 #include "terminal/terminal_screen.h"
 
 struct screen;
@@ -45,9 +45,6 @@ public:
     void beep() override;
     int pendingSignal() override;
 
-    // Ends the process by the signal sig with its default action, as if the
-    // program had never caught it.
-    [[noreturn]] static void reraise(int sig);
 
 private:
     bool startCurses(std::string& problem);

@@ -17,7 +17,7 @@
 #include <exception>
 #include <string>
 
-#include "display/signal_defaults.h"
+#include "posix/signal_defaults.h"
 #include "terminal/terminal_terminfo.h"
 
 namespace {

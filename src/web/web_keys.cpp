@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "display/utf8.h"
+#include "pc/utf8.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/pc_keys.h"
+#include "pc/pc_keys.h"
 
 struct WebKeyEvent {
     std::string_view key;   // KeyboardEvent.key: "a", "è", "Enter", "ArrowUp", "F5", "Dead"...

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "display/pc_key_buffer.h"
-#include "display/picture.h"
+#include "pc/pc_key_buffer.h"
+#include "pixels/picture.h"
 #include "web/web_keys.h"
 
 class WebPlatform : public Platform {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "display/utf8.h"
+#include "pc/utf8.h"
 
 namespace {
 

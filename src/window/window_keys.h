@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "display/pc_keys.h"
+#include "pc/pc_keys.h"
 
 // An SDL key that is a PC extended key. Keypad keys count only with Num
 // Lock off; with it on they type their digit through text input.

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "display/local_clock.h"
+#include "posix/local_clock.h"
 #include "window/window_keys.h"
-#include "window/window_signals.h"
+#include "posix/signal_watcher.h"
 #include "window/window_x11.h"
 
 namespace {
@@ -216,7 +216,7 @@ void WindowPlatform::present(const Grid& grid, int scrolledRows) {
 }
 
 bool WindowPlatform::mustReturn(Waiting what) const {
-    if (windowEndSignal() != 0 || closeRequested_) return true;
+    if (watchedEndSignal() != 0 || closeRequested_) return true;
     return what == Waiting::ForKey && !keys_.empty();
 }
 
@@ -314,8 +314,7 @@ void WindowPlatform::beep() {
     if (open_) beep_.beep();
 }
 
-int WindowPlatform::pendingSignal() { return windowEndSignal(); }
+int WindowPlatform::pendingSignal() { return watchedEndSignal(); }
 
 bool WindowPlatform::endRequested() { return closeRequested_; }
 
-void WindowPlatform::reraise(int sig) { raiseWithDefaultAction(sig); }

@@ -18,8 +18,8 @@
 
 #include "console/grid.h"
 #include "console/platform.h"
-#include "display/pc_key_buffer.h"
-#include "display/picture.h"
+#include "pc/pc_key_buffer.h"
+#include "pixels/picture.h"
 #include "window/window_beep.h"
 #include "window/window_layout.h"
 
@@ -49,8 +49,6 @@ public:
     int pendingSignal() override;
     bool endRequested() override;
 
-    // Ends the process by the signal sig with its default action.
-    [[noreturn]] static void reraise(int sig);
 
 private:
     void takeEvents();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "display/cp437.h"
+#include "pc/cp437.h"
 #include "terminal/terminal_screen.h"
 #include "terminal/cp437_chart.h"
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "terminal/terminal_colours.h"
-#include "display/cp437.h"
+#include "pc/cp437.h"
+#include "pc/key_bytes.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_notice.h"
 #include "terminal/terminal_terminfo.h"

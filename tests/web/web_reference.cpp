@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "display/picture.h"
+#include "pixels/picture.h"
 #include "game/driver.h"
 #include "support/scripted_platform.h"
 

@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "window/window_signals.h"
+#include "posix/signal_watcher.h"
 #include "window/xvfb_session.h"
 
 namespace {

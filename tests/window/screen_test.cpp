@@ -3,7 +3,7 @@
 // pixel is 2.4 times as tall as wide, black bars around it) and full screen.
 #include <gtest/gtest.h>
 
-#include "display/screens.h"
+#include "support/screens.h"
 #include "window/xvfb_session.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 
-#include "display/png.h"
+#include "pixels/png.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/grid.h"
-#include "display/picture.h"
+#include "pixels/picture.h"
 
 struct Capture {
     int width = 0, height = 0;

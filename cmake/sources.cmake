@@ -1,0 +1,30 @@
+# The project's source lists and warning flags, read by the native build and
+# by the web page's own build alike, so that a file added to a folder is
+# built everywhere that folder is. AMORI_ROOT is the project's top folder.
+
+# The game: console, bank, game flow, players and results. No display.
+file(GLOB AMORI_CORE_SOURCES CONFIGURE_DEPENDS
+  ${AMORI_ROOT}/src/console/*.cpp ${AMORI_ROOT}/src/bank/*.cpp ${AMORI_ROOT}/src/game/*.cpp
+  ${AMORI_ROOT}/src/players/*.cpp ${AMORI_ROOT}/src/results/*.cpp)
+# The PC's own pieces, for every display: code page 437, the key texts and
+# the 15-key buffer, the UTF-8 reader and the byte-stream key decoder.
+file(GLOB AMORI_PC_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/pc/*.cpp)
+# The pixels, for the window and the page: the grid as the 640 x 200
+# picture, the font, the palette, the scaler and PNG files.
+file(GLOB AMORI_PIXELS_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/pixels/*.cpp)
+# The POSIX pieces, for the native displays only: signals and the local clock.
+file(GLOB AMORI_POSIX_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/posix/*.cpp)
+
+# A display folder's sources: every file but the one that stands in for the
+# display in a build without its library (<name>_absent.cpp).
+function(amori_display_sources name out)
+  file(GLOB sources CONFIGURE_DEPENDS ${AMORI_ROOT}/src/${name}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/${name}_absent\\.cpp$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# g++'s -Wconversion leaves sign conversions out in C++, clang++'s takes them
+# in; the game counts rows, slots and lengths in ints and indexes its lists
+# with them throughout, so without -Wno-sign-conversion the two compilers
+# would check different sets.
+set(AMORI_WARNINGS -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion)

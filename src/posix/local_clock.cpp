@@ -1,0 +1,11 @@
+#include "posix/local_clock.h"
+
+#include <ctime>
+
+long localCentisecondsSinceMidnight() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct tm local {};
+    localtime_r(&now.tv_sec, &local);
+    return ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L + now.tv_nsec / 10000000L;
+}

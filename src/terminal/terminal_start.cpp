@@ -1,0 +1,15 @@
+// The terminal display started for the program.
+#include <unistd.h>
+
+#include "terminal/terminal.h"
+#include "terminal/terminal_platform.h"
+
+bool terminalBuilt() { return true; }
+
+bool terminalAtHand() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+std::unique_ptr<Platform> startTerminal(const DisplayRequest&, std::string& problem) {
+    auto terminal = std::make_unique<TerminalPlatform>();
+    if (!terminal->start(problem)) return nullptr;
+    return terminal;
+}

@@ -1,0 +1,20 @@
+// Starting the window display: all that the program's entry point sees of
+// it. The display itself (window_platform.h) is private to this folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/platform.h"
+
+// True when this build has the window display (SDL2 was found).
+bool windowBuilt();
+
+// True when a window can open here (a desktop is reachable). Takes the
+// end signals first, as starting the window does, since SDL may start
+// threads.
+bool windowAtHand();
+
+// Opens the window, full screen if asked: nullptr, with a one-line reason
+// and nothing left open, when it cannot.
+std::unique_ptr<Platform> startWindow(const DisplayRequest& request, std::string& problem);
