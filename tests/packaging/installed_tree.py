@@ -9,7 +9,11 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from testkit import read_png  # noqa: E402
 
 NAME = "amoricompatibilimetro"
 ICON_SIZES = (16, 32, 48, 64, 128)
@@ -128,48 +132,6 @@ def check_desktop_entry(prefix, failures):
         failures.append(f"desktop entry Icon={fields.get('Icon')!r}, wanted {NAME}")
     if "Game" not in fields.get("Categories", "").split(";"):
         failures.append(f"desktop entry Categories={fields.get('Categories')!r}, wanted Game")
-
-
-def read_png(path):
-    """Width, height and rows of (r, g, b, a) pixels of an 8-bit palette PNG."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("no PNG signature")
-    chunks, at = {}, 8
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
-        if zlib.crc32(kind + body) != crc:
-            raise ValueError(f"bad CRC in {kind}")
-        chunks[kind] = chunks.get(kind, b"") + body
-        at += 12 + length
-    width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
-    if depth != 8 or colour_type != 3 or interlace != 0:
-        raise ValueError(f"depth {depth}, colour type {colour_type}, interlace {interlace}: not read here")
-    palette = [tuple(chunks[b"PLTE"][i:i + 3]) for i in range(0, len(chunks[b"PLTE"]), 3)]
-    alpha = list(chunks.get(b"tRNS", b"")) + [255] * len(palette)
-    raw = zlib.decompress(chunks[b"IDAT"])
-    rows, previous = [], bytes(width)
-    for y in range(height):
-        line = raw[y * (width + 1):(y + 1) * (width + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(width):  # the five PNG filters, one byte per pixel
-            left = row[x - 1] if x else 0
-            up, corner = previous[x], previous[x - 1] if x else 0
-            if kind == 1:
-                row[x] = (row[x] + left) & 255
-            elif kind == 2:
-                row[x] = (row[x] + up) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                near = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - corner), 2, corner))[2]
-                row[x] = (row[x] + near) & 255
-        previous = bytes(row)
-        rows.append([palette[i] + (alpha[i],) for i in row])
-    return width, height, rows
 
 
 def check_icons(prefix, failures):

@@ -21,7 +21,8 @@ import subprocess
 import sys
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from testkit import skip  # noqa: E402
 
 # The standard PC text palette, 0 to 15.
 PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -46,11 +47,6 @@ RECORD_KEYS_JS = """(() => {
   window.addEventListener('keydown', e => window.keysSeen.push([e.key, e.defaultPrevented]));
   return true;
 })()"""
-
-
-def skip(reason):
-    print("SKIP: " + reason)
-    sys.exit(SKIP)
 
 
 class Screen:
