@@ -41,22 +41,25 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/amoricompatibilimetro.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 
 # The icons: the heart of the game's font in its red, drawn by the game's own
-# renderer at every size by a small tool built for the purpose.
+# renderer at every size by the picture tool (tools/picture_tool.cpp).
 set(AMORI_ICON_SIZES 16 32 48 64 128)
 set(AMORI_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 if(NOT CMAKE_CROSSCOMPILING)
-  add_executable(amori_render_icon dist/render_icon.cpp)
-  target_link_libraries(amori_render_icon PRIVATE amori_pixels)
   set(icons)
   set(folders)
   foreach(size IN LISTS AMORI_ICON_SIZES)
     list(APPEND icons ${AMORI_ICON_DIR}/${size}x${size}/amoricompatibilimetro.png)
     list(APPEND folders ${AMORI_ICON_DIR}/${size}x${size})
   endforeach()
+  set(draw_icons)
+  foreach(size IN LISTS AMORI_ICON_SIZES)
+    list(APPEND draw_icons COMMAND amori_picture_tool glyph 3 4 ${size}
+      ${AMORI_ICON_DIR}/${size}x${size}/amoricompatibilimetro.png)
+  endforeach()
   add_custom_command(OUTPUT ${icons}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folders}
-    COMMAND amori_render_icon ${AMORI_ICON_DIR} ${AMORI_ICON_SIZES}
-    DEPENDS amori_render_icon
+    ${draw_icons}
+    DEPENDS amori_picture_tool
     COMMENT "Drawing the icons"
     VERBATIM)
   add_custom_target(amori_icons ALL DEPENDS ${icons})

@@ -3,9 +3,11 @@
 //     a grid written as grid text (console/grid_text.h), each pixel SCALE
 //     times as wide and tall;
 //   amori_picture_tool glyph CODE COLOUR SIZE OUT.png
-//     one code page 437 glyph in a palette colour, SIZE x SIZE pixels (a
-//     multiple of 8), its black transparent, as the program's icons are
-//     (those are drawn at build time by dist/render_icon.cpp).
+//     one code page 437 glyph in a palette colour, as the renderer paints it
+//     in one cell of the screen, each pixel of the 8 x 8 cell grown to a
+//     square: SIZE x SIZE pixels (a multiple of 8, so every pixel of the
+//     cell stays square), the cell's black transparent. The build draws the
+//     program's icons with it: the heart, code 3, in the game's red, 4.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -64,13 +66,14 @@ int screen(const char* gridPath, const char* outPath, int scale) {
 }
 
 int glyph(int code, int colour, int size, const char* outPath) {
+    Grid grid;
+    grid.at(1, 1) = Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(colour)};
+    static Picture picture;
+    renderPicture(grid, picture);
     const int scale = size / kCellPixels;
     std::vector<std::uint8_t> numbers(static_cast<std::size_t>(size * size));
-    const auto& rows = kFont8x8[static_cast<std::size_t>(code)];
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if ((rows[static_cast<std::size_t>(y / scale)] >> (7 - x / scale)) & 1)
-                numbers[static_cast<std::size_t>(y * size + x)] = static_cast<std::uint8_t>(colour);
+        for (int x = 0; x < size; ++x) numbers[static_cast<std::size_t>(y * size + x)] = picture.at(x / scale, y / scale);
     return save(outPath, encodePngPalette(size, size, numbers, kPcPalette, 0));
 }
 
