@@ -2,7 +2,9 @@
 // yet read, oldest first.
 //
 // Invariants: at most kPcKeyBufferKeys keys wait; a key typed while that
-// many wait is dropped, as is a key that gives no text.
+// many wait is dropped, as is a key that gives no text, except ESC: ESC is
+// the players' only way out of the results show, so when the buffer is
+// full it takes the place of the newest waiting key instead.
 #pragma once
 
 #include <deque>
@@ -13,7 +15,12 @@
 class PcKeyBuffer {
 public:
     void push(std::string key) {
-        if (!key.empty() && keys_.size() < kPcKeyBufferKeys) keys_.push_back(std::move(key));
+        if (key.empty()) return;
+        if (keys_.size() < kPcKeyBufferKeys) {
+            keys_.push_back(std::move(key));
+        } else if (key == "\x1b") {
+            keys_.back() = std::move(key);
+        }
     }
     // The oldest key; false when none waits.
     bool pop(std::string& key) {

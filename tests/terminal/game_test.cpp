@@ -112,13 +112,12 @@ TEST(WholeGame, OneManOneWomanToTheResultsAndEscape) {
 // burst is dropped. Each pause of the results show takes one waiting key, so
 // ESC typed behind 40 keys ends the game after about 14 pauses (the 15 kept,
 // less those taken before ESC came), not after 40.
-TEST(WholeGame, EscapeBehindABurstOfKeysWaitsForFifteenAtMost) {
+TEST(WholeGame, EscapeBehindAFullBufferTakesTheNewestKeysPlace) {
     SKIP_WITHOUT_TMUX();
     Session game;
     playToResults(game, 1);
     if (HasFatalFailure()) return;
-    game.type(std::string(40, 'x'));
-    std::this_thread::sleep_for(1500ms);  // a pause or two take their keys: ESC finds room
+    game.type(std::string(40, 'x'));  // the buffer full: ESC must not be dropped
     const auto sent = tmuxtest::Clock::now();
     game.key("Escape");
     EXPECT_EQ(game.waitExit(25000ms), 0);
