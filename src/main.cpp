@@ -14,6 +14,7 @@
 
 #include "game/driver.h"
 #include "launch/command_line.h"
+#include "launch/complain.h"
 #include "posix/signal_defaults.h"
 #include "terminal/terminal.h"
 #include "window/window.h"
@@ -33,8 +34,6 @@ const Display kDisplays[] = {
     {DisplayChoice::Terminal, terminalBuilt, terminalAtHand, startTerminal},
     {DisplayChoice::Window, windowBuilt, windowAtHand, startWindow},
 };
-
-void complain(const std::string& what) { std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str()); }
 
 // --help and --version: the text on standard output, status 1 if it could not
 // all be written (a full disk, a closed pipe), as a silent loss would mislead.

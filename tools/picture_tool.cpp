@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/grid_text.h"
+#include "pixels/glyph_square.h"
 #include "pixels/picture.h"
 #include "pixels/png.h"
 
@@ -66,15 +67,7 @@ int screen(const char* gridPath, const char* outPath, int scale) {
 }
 
 int glyph(int code, int colour, int size, const char* outPath) {
-    Grid grid;
-    grid.at(1, 1) = Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(colour)};
-    static Picture picture;
-    renderPicture(grid, picture);
-    const int scale = size / kCellPixels;
-    std::vector<std::uint8_t> numbers(static_cast<std::size_t>(size * size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) numbers[static_cast<std::size_t>(y * size + x)] = picture.at(x / scale, y / scale);
-    return save(outPath, encodePngPalette(size, size, numbers, kPcPalette, 0));
+    return save(outPath, encodePngPalette(size, size, glyphSquare(code, colour, size), kPcPalette, 0));
 }
 
 }  // namespace
