@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "posix/signal_watcher.h"
+#include "window/walk_through.h"
 #include "window/xvfb_session.h"
 
 namespace {
@@ -16,20 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 using xvfbtest::Clock;
 
-// From the title to the pause before the questions: 1 man, 1 woman,
-// 3 questions and the default names.
 void reachThePauseBeforeTheQuestions(const xvfbtest::Game& game) {
-    // Each key once the screen shows that the one before it was taken: the
-    // game throws away keys typed ahead.
-    const std::pair<const char*, const char*> steps[] = {
-        {"1", "Uomini: 1"},  {"1", "Donne: 1"}, {"3", "Risposta:  3"}, {"Return", "INSERIMENTO NOMI UOMINI."},
-        {"Return", "INSERIMENTO NOMI DONNE."}, {"Return", "ORA FACCIO LE DOMANDE"},
-    };
-    ASSERT_TRUE(game.waitForText("Quanti uomini"));
-    for (auto [key, shows] : steps) {
-        game.key(key);
-        ASSERT_TRUE(game.waitForText(shows, 10000ms)) << "after " << key;
-    }
+    xvfbtest::walkTo(game, xvfbtest::Stage::PauseBeforeQuestions);
 }
 
 TEST(Exits, CloseButtonEndsTheGameAtOnceWithStatusZero) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "window/walk_through.h"
 #include "window/xvfb_session.h"
 
 namespace {
@@ -37,61 +38,21 @@ bool shownIn(const Grid& g, const std::string& text, int colour) {
     return true;
 }
 
-bool waitForColoured(const xvfbtest::Game& game, const std::string& text, int colour,
-                     std::chrono::milliseconds limit = 5000ms) {
-    return game.waitFor(
-        [&](const Capture& c) {
-            auto g = readGrid(c, pictureArea(c.width, c.height));
-            return g && shownIn(*g, text, colour);
-        },
-        limit);
-}
-
-// From the title to the results show: 1 man, 1 woman, 3 questions, the
-// default names, every answer 1.
+// From the title to the results show; the title saved, and each group's
+// first question checked: its heading in red with the player's name (the
+// toss picks which group goes first).
 void playToResults(const xvfbtest::Game& game) {
-    ASSERT_TRUE(game.waitForText("Quanti uomini"));
-    saveShot(game, "window-title.png");
-    game.key("1");
-    ASSERT_TRUE(game.waitForText("Quante donne"));
-    game.key("1");
-    ASSERT_TRUE(game.waitForText("Risposta: 10"));
-    game.key("3");
-    ASSERT_TRUE(game.waitForText("Risposta:  3"));
-    game.key("Return");
-    // The name screens: heading in dark grey and the group's colour.
-    ASSERT_TRUE(waitForColoured(game, "AMORICOMPATIBILIMETRO: ", 8));
-    ASSERT_TRUE(waitForColoured(game, "INSERIMENTO NOMI UOMINI.", 3));
-    ASSERT_TRUE(game.waitForText("Nome n. 1 :"));
-    game.key("Return");
-    ASSERT_TRUE(waitForColoured(game, "INSERIMENTO NOMI DONNE.", 5, 5000ms));
-    ASSERT_TRUE(game.waitForText("Nome n. 1 :"));
-    game.key("Return");
     bool menAsked = false, womenAsked = false;
-    for (int group = 0; group < 2; ++group) {
-        ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
-        std::this_thread::sleep_for(1300ms);  // a key during the one-second pause would be taken by it
-        game.key("space");
-        ASSERT_TRUE(game.waitForText("DOMANDE PER "));
-        game.key("space");
-        for (int q = 1; q <= 3; ++q) {
-            ASSERT_TRUE(game.waitForText("Domanda n.  " + std::to_string(q)));
-            if (q == 1) {
-                // A group's first question (the toss picks which group goes
-                // first): its heading in red with the player's name.
-                auto g = game.grid();
-                ASSERT_TRUE(g.has_value());
-                const bool men = gridContains(*g, "DOMANDE UOMINI.");
-                EXPECT_TRUE(shownIn(*g, men ? "DOMANDE UOMINI." : "DOMANDE DONNE.", 4));
-                EXPECT_TRUE(shownIn(*g, men ? "Nome: UOMO n. 1" : "Nome: DONNA n. 1", 4));
-                (men ? menAsked : womenAsked) = true;
-            }
-            game.key("1");
-            std::this_thread::sleep_for(100ms);
-        }
-    }
+    xvfbtest::walkTo(game, xvfbtest::Stage::Results, [&](const Grid& g, const std::string& text) {
+        if (text == "Quanti uomini") saveShot(game, "window-title.png");
+        if (text != "Domanda n.  1") return;
+        const bool men = gridContains(g, "DOMANDE UOMINI.");
+        EXPECT_TRUE(shownIn(g, men ? "DOMANDE UOMINI." : "DOMANDE DONNE.", 4));
+        EXPECT_TRUE(shownIn(g, men ? "Nome: UOMO n. 1" : "Nome: DONNA n. 1", 4));
+        (men ? menAsked : womenAsked) = true;
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(menAsked && womenAsked);
-    ASSERT_TRUE(game.waitForText("CLASSIFICA DELLE COPPIE:", 15000ms));
 }
 
 TEST(WholeGame, OneManOneWomanFromTheTitleToTheResultsAndEscape) {
@@ -142,7 +103,9 @@ TEST(Cost, WaitingForAKeyUsesNoProcessorAndNeverWakes) {
     xvfbtest::Game game(server);
     ASSERT_TRUE(game.waitForWindow());
     ASSERT_TRUE(game.waitForText("Quanti uomini"));
-    std::this_thread::sleep_for(300ms);  // the last capture's expose handled
+    // The pointer hidden (a moment after the window opened) and the last
+    // capture's expose handled: from here on the game only waits.
+    std::this_thread::sleep_for(2500ms);
     const long ticks = xvfbtest::cpuTicks(game.pid());
     const long wakes = xvfbtest::wakeUps(game.pid());
     std::this_thread::sleep_for(5s);

@@ -5,6 +5,7 @@
 // got. Also Backspace, Enter, and a lone ESC seen at once.
 #include <gtest/gtest.h>
 
+#include "window/walk_through.h"
 #include "window/xvfb_session.h"
 
 namespace {
@@ -50,14 +51,7 @@ protected:
         START_SERVER_OR_SKIP(*server);
         game.emplace(*server);
         ASSERT_TRUE(game->waitForWindow());
-        ASSERT_TRUE(game->waitForText("Quanti uomini"));
-        game->key("1");
-        ASSERT_TRUE(game->waitForText("Quante donne"));
-        game->key("1");
-        ASSERT_TRUE(game->waitForText("Risposta: 10"));
-        game->key("Return");
-        ASSERT_TRUE(game->waitForText("INSERIMENTO NOMI UOMINI."));
-        ASSERT_TRUE(game->waitForText("Nome n. 1 :"));
+        ASSERT_NO_FATAL_FAILURE(xvfbtest::walkTo(*game, xvfbtest::Stage::MenNames));
     }
     bool waitForField(const std::string& wanted, std::string& shown) const {
         return game->waitFor(
@@ -82,7 +76,7 @@ const std::vector<KeyCase> kKeys = {
     {"Up", false, {0, 72}},        {"ctrl+Up", false, {0, 141}},   {"alt+Up", false, {0, 152}},
     {"Page_Down", false, {0, 81}}, {"Delete", false, {0, 83}},     {"KP_Home", false, {0, 71}},
     {"F1", false, {0, 59}},        {"shift+F1", false, {0, 84}},   {"ctrl+F12", false, {0, 138}},
-    {"alt+F10", false, {0, 113}},  {"F11", false, {0, 133}},
+    {"alt+F10", false, {0, 113}},  {"shift+F11", false, {0, 135}},
     {"alt+x", false, {0, 45}},     {"alt+q", false, {0, 16}},      {"alt+1", false, {0, 120}},
     {"ctrl+a", false, {1}},        {"ctrl+q", false, {17}},        {"ctrl+z", false, {26}},
     {"ctrl+shift+b", false, {2}},  {"a", false, {'A'}},            {"shift+w", false, {'W'}},

@@ -4,34 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "support/screens.h"
+#include "window/walk_through.h"
 #include "window/xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-Picture titlePicture() {
-    Picture p;
-    renderPicture(titleScreen(), p);
-    return p;
-}
-
 // Waits until the window is `width` x `height` and shows the title picture
-// in `area` exactly; reports the last difference otherwise.
+// in `area` exactly.
 void expectTitleIn(const xvfbtest::Game& game, int width, int height, const Area& area) {
-    const Picture title = titlePicture();
-    Mismatch last;
-    int shownWidth = 0, shownHeight = 0;
-    const bool shown = game.waitFor([&](const Capture& c) {
-        shownWidth = c.width;
-        shownHeight = c.height;
-        if (c.width != width || c.height != height) return false;
-        last = compareWithPicture(c, title, area);
-        return last.inside == 0 && last.outside == 0;
-    });
-    EXPECT_TRUE(shown) << "window " << shownWidth << " x " << shownHeight << ", " << last.inside
-                       << " pixels differ inside the picture, " << last.outside << " outside, first at "
-                       << last.firstX << ", " << last.firstY;
+    EXPECT_TRUE(xvfbtest::showsPictureOf(game, titleScreen(), width, height, area));
 }
 
 TEST(TitleScreen, DefaultWindowIs1280By960AndShowsThePicturePixelForPixel) {

@@ -6,7 +6,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +29,14 @@ void exec(const std::vector<std::string>& args) {
     _exit(127);
 }
 
+// A server or a window manager of the tests: nothing to read, nothing to say.
+void quiet() {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+}
+
 // The display's window with the game's exact title, or 0.
 unsigned long findWindow(const std::string& display) {
     RunResult r = run({"xdotool", "search", "--onlyvisible", "--name", "^AMORICOMPATIBILIMETRO$"}, display);
@@ -44,7 +54,7 @@ bool haveTools() {
     return run({"sh", "-c", "command -v Xvfb && command -v xdotool && command -v xwd"}, "").status == 0;
 }
 
-Server::Server(int width, int height) {
+Server::Server(int width, int height, int depth) {
     int fds[2];
     if (pipe(fds) != 0) {
         problem_ = "no pipe";
@@ -52,12 +62,9 @@ Server::Server(int width, int height) {
     }
     pid_ = fork();
     if (pid_ == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        quiet();
         close(fds[0]);
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         exec({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     }
     close(fds[1]);
@@ -81,7 +88,34 @@ Server::Server(int width, int height) {
     display_.append(number, 0, number.find('\n'));
 }
 
-Server::~Server() {
+Server::~Server() { stop(); }
+
+void Server::stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+}
+
+WindowManager::WindowManager(const Server& server) {
+    if (!server.ok() || run({"sh", "-c", "command -v openbox"}, "").status != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        quiet();
+        setenv("DISPLAY", server.display().c_str(), 1);
+        exec({"openbox", "--sm-disable"});
+    }
+    // Ready once it names itself on the root window.
+    const auto limit = Clock::now() + 10s;
+    while (Clock::now() < limit && !ready_) {
+        ready_ = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display()).out.find("window id") !=
+                 std::string::npos;
+        if (!ready_) std::this_thread::sleep_for(50ms);
+    }
+}
+
+WindowManager::~WindowManager() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
@@ -102,10 +136,14 @@ Game::Game(const Server& server, std::vector<std::string> arguments, std::vector
         dup2(null, 1);
         dup2(errors, 2);
         setenv("DISPLAY", server_.display().c_str(), 1);
+        // A sanitizer build's leak check would end every game with status 1
+        // for the D-Bus library's lifelong buffer, however the tests are run.
+        setenv("LSAN_OPTIONS", "suppressions=" AMORI_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
         for (const std::string& e : environment) putenv(strdup(e.c_str()));
         struct rlimit none {0, 0};
         setrlimit(RLIMIT_CORE, &none);  // the signal tests end it with core-dumping signals
-        arguments.insert(arguments.begin(), AMORI_BINARY);
+        const char* other = std::getenv("AMORI_WINDOW_GAME");
+        arguments.insert(arguments.begin(), other != nullptr && *other != '\0' ? other : AMORI_BINARY);
         exec(arguments);
     }
 }
@@ -160,6 +198,25 @@ bool Game::requestClose() const {
     const bool sent = XSendEvent(x, window_, False, NoEventMask, &event) != 0;
     XCloseDisplay(x);  // flushes
     return sent;
+}
+
+std::optional<Game::Geometry> Game::geometry() const {
+    RunResult info = run({"xwininfo", "-id", std::to_string(window_)}, server_.display());
+    if (info.status != 0) return std::nullopt;
+    Geometry g;
+    auto field = [&](const char* name, int& value) {
+        const std::size_t at = info.out.find(name);
+        if (at != std::string::npos) value = std::atoi(info.out.c_str() + at + std::strlen(name));
+        return at != std::string::npos;
+    };
+    if (!field("Absolute upper-left X:", g.x) || !field("Absolute upper-left Y:", g.y) || !field("Width:", g.width) ||
+        !field("Height:", g.height))
+        return std::nullopt;
+    RunResult frame = run({"xprop", "-id", std::to_string(window_), "_NET_FRAME_EXTENTS"}, server_.display());
+    const std::size_t equals = frame.out.find('=');
+    if (frame.status == 0 && equals != std::string::npos)
+        std::sscanf(frame.out.c_str() + equals + 1, " %d, %d, %d, %d", &g.left, &g.right, &g.top, &g.bottom);
+    return g;
 }
 
 std::optional<Capture> Game::capture() const {
@@ -218,5 +275,36 @@ long cpuTicks(pid_t pid) { return processusage::cpuTicks(pid); }
 
 // The main thread's own count: the game's thread, not the signal watcher.
 long wakeUps(pid_t pid) { return processusage::voluntarySleeps(pid); }
+
+namespace {
+
+std::vector<pid_t> threadsOf(pid_t pid) {
+    std::vector<pid_t> threads;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+        threads.push_back(static_cast<pid_t>(std::atol(entry.path().filename().c_str())));
+    return threads;
+}
+
+}  // namespace
+
+long wakeUpsOfAllThreads(pid_t pid) {
+    long total = 0;
+    for (pid_t thread : threadsOf(pid)) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atol(line.c_str() + 24);
+    }
+    return total;
+}
+
+int threadCount(pid_t pid) { return static_cast<int>(threadsOf(pid).size()); }
+
+long residentKilobytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 }  // namespace xvfbtest

@@ -39,16 +39,19 @@ using RunResult = runcommand::RunResult;
 // from /dev/null; returns its exit status and standard output.
 RunResult run(const std::vector<std::string>& args, const std::string& display);
 
-// An Xvfb of its own; ok() is false where none can be started.
+// An Xvfb of its own, `depth` bits a pixel; ok() is false where none can
+// be started.
 class Server {
 public:
-    explicit Server(int width = 1600, int height = 1200);
+    explicit Server(int width = 1600, int height = 1200, int depth = 24);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
     bool ok() const { return !display_.empty(); }
     const std::string& display() const { return display_; }
     std::string problem() const { return problem_; }
+    // Ends the server, as when a desktop goes away under its programs.
+    void stop();
 
 private:
     pid_t pid_ = -1;
@@ -56,7 +59,24 @@ private:
     std::string problem_;
 };
 
-// The game on a server.
+// A window manager on a server: openbox, with its frames around windows
+// and its rules for sizes; ok() is false where it is not installed or did
+// not start.
+class WindowManager {
+public:
+    explicit WindowManager(const Server& server);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool ok() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// The game on a server: the program built with the tests, or the one that
+// AMORI_WINDOW_GAME names (an older build, to see a test fail before a fix).
 class Game {
 public:
     Game(const Server& server, std::vector<std::string> arguments = {"--window"},
@@ -77,6 +97,14 @@ public:
     void resize(int width, int height) const;
     // The window's close button, as a window manager reports it.
     bool requestClose() const;
+
+    // The window's inside on the screen, and the window manager's frame
+    // around it (_NET_FRAME_EXTENTS; all 0 without a frame).
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+    std::optional<Geometry> geometry() const;
 
     std::optional<Capture> capture() const;
     // Captures until the window shows what the predicate wants.
@@ -107,8 +135,17 @@ bool haveTools();
 // context switches (each one a sleep it woke from).
 long cpuTicks(pid_t pid);
 long wakeUps(pid_t pid);
+// The same summed over every thread of the process, and how many it has.
+long wakeUpsOfAllThreads(pid_t pid);
+int threadCount(pid_t pid);
+// The resident size in kilobytes (VmRSS).
+long residentKilobytes(pid_t pid);
 
 }  // namespace xvfbtest
+
+// Skips the test where openbox is missing.
+#define START_WINDOW_MANAGER_OR_SKIP(manager)                                           \
+    if (!(manager).ok()) GTEST_SKIP() << "no window manager: openbox is not installed or did not start"
 
 // Skips the test where no X server can be started here.
 #define START_SERVER_OR_SKIP(server)                                                     \
