@@ -97,6 +97,7 @@ std::string helpText() {
            "  ESC            ends the game, in the field of the number of questions and\n"
            "                 during the one-second pauses: each group's opening screen,\n"
            "                 the analysis, and every line of the results\n"
+           "  F11, Alt+Enter in the window: full screen and back (not keys of the game)\n"
            "\n"
            "Exit status: 0 after ESC; 1 when no display can show the game; 2 for a\n"
            "wrong command line; 128 + n when signal n ended the game.\n"

@@ -1,4 +1,4 @@
-// The beep's tone, made once when the audio device opens.
+// The beep's tone, and its device opened for each beep and closed after.
 #include "window/window_beep.h"
 
 #include <fcntl.h>
@@ -9,6 +9,9 @@ namespace {
 constexpr int kToneHertz = 800;
 constexpr int kToneMilliseconds = 250;
 constexpr Sint16 kLoudness = 6000;  // about a fifth of full scale
+// After the queue empties, the device's own buffer (1024 samples, 23 ms at
+// 44.1 kHz) and the sound system's latency still have tone to play.
+constexpr Uint64 kTailMilliseconds = 150;
 
 // Sound libraries report a missing device on standard error; a missing
 // device only means silence, so their messages are kept off it meanwhile.
@@ -33,40 +36,65 @@ private:
 
 }  // namespace
 
-void WindowBeep::open() {
+std::vector<Sint16> squareWave(int hertz, int sampleRate, int samples, Sint16 loudness) {
+    std::vector<Sint16> wave(static_cast<std::size_t>(samples));
+    // Half periods begun by sample i: floor(i * 2 * hertz / sampleRate).
+    const long long step = 2LL * hertz;
+    for (int i = 0; i < samples; ++i) {
+        const long long halves = static_cast<long long>(i) * step / sampleRate;
+        wave[static_cast<std::size_t>(i)] = halves % 2 == 0 ? loudness : static_cast<Sint16>(-loudness);
+    }
+    return wave;
+}
+
+bool WindowBeep::start() {
     tried_ = true;
     QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: silence
+    started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return started_;
+}
+
+bool WindowBeep::openDevice() {
+    QuietStandardError quiet;
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) return false;
+    if (have.freq != frequency_ || tone_.empty()) {
+        frequency_ = have.freq;
+        tone_ = squareWave(kToneHertz, have.freq, have.freq * kToneMilliseconds / 1000, kLoudness);
     }
-    const int samples = have.freq * kToneMilliseconds / 1000;
-    const int halfPeriod = have.freq / (2 * kToneHertz);
-    tone_.resize(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i)
-        tone_[static_cast<std::size_t>(i)] = (i / halfPeriod) % 2 == 0 ? kLoudness : static_cast<Sint16>(-kLoudness);
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
 void WindowBeep::close() {
     tried_ = true;  // no device once closed
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    started_ = false;
 }
 
 void WindowBeep::beep() {
-    if (!tried_) open();
-    if (device_ == 0) return;
-    if (SDL_GetQueuedAudioSize(device_) > 0) return;  // the last beep still sounds
+    if (!tried_) start();
+    if (!started_) return;
+    if (device_ != 0 && SDL_GetQueuedAudioSize(device_) > 0) return;  // the last beep still sounds
+    if (device_ == 0 && !openDevice()) return;
     SDL_QueueAudio(device_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(Sint16)));
+    endsAt_ = SDL_GetTicks64() + kToneMilliseconds + kTailMilliseconds;
+}
+
+void WindowBeep::settle() {
+    if (device_ == 0 || SDL_GetTicks64() < endsAt_) return;
+    if (SDL_GetQueuedAudioSize(device_) > 0) {
+        endsAt_ = SDL_GetTicks64() + kTailMilliseconds;  // a slow device: look again later
+        return;
+    }
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
 }

@@ -65,6 +65,21 @@ const std::array<WindowControlKey, 5> kWindowControlKeys = {{
     {SDLK_ESCAPE, 27},
 }};
 
+const std::array<WindowScreenKey, 3> kWindowFullscreenKeys = {{
+    {SDLK_F11, KMOD_NONE},
+    {SDLK_RETURN, KMOD_ALT},
+    {SDLK_KP_ENTER, KMOD_ALT},
+}};
+
+bool windowTogglesFullscreen(SDL_Keycode key, Uint16 modifiers) {
+    Uint16 held = KMOD_NONE;
+    for (Uint16 group : {Uint16{KMOD_CTRL}, Uint16{KMOD_ALT}, Uint16{KMOD_SHIFT}})
+        if (modifiers & group) held = static_cast<Uint16>(held | group);
+    for (const WindowScreenKey& k : kWindowFullscreenKeys)
+        if (k.key == key && k.modifiers == held) return true;
+    return false;
+}
+
 std::string windowKeyText(SDL_Keycode key, Uint16 modifiers) {
     const PcModifier modifier =
         pcModifierHeld((modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_SHIFT) != 0);

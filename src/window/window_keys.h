@@ -34,6 +34,18 @@ struct WindowControlKey {
 };
 extern const std::array<WindowControlKey, 5> kWindowControlKeys;
 
+// A key that the desktop's convention gives to full screen and back: held
+// with exactly these of Ctrl, Alt and Shift (KMOD_ALT meaning either Alt),
+// it never reaches the game.
+struct WindowScreenKey {
+    SDL_Keycode key;
+    Uint16 modifiers;
+};
+extern const std::array<WindowScreenKey, 3> kWindowFullscreenKeys;
+
+// True when the key press toggles full screen (F11, Alt+Enter).
+bool windowTogglesFullscreen(SDL_Keycode key, Uint16 modifiers);
+
 // The key text of a key press with the modifiers held (SDL's KMOD_ bits),
 // or "" when the press gives nothing of its own: a character key typed
 // plainly (its character comes as text input), a modifier alone, or a

@@ -1,15 +1,19 @@
-// The window's first size.
+// The window's first and smallest sizes.
 #include "window/window_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
-void defaultWindowSize(int usableWidth, int usableHeight, int& width, int& height) {
-    if (usableWidth >= 1280 && usableHeight >= 960) {
-        width = 1280;
-        height = 960;
-        return;
-    }
-    const int unit = std::max(1, std::min(usableWidth / 4, usableHeight / 3));
+void defaultWindowSize(int roomWidth, int roomHeight, double dpi, int& width, int& height) {
+    // In units of 4 x 3 pixels: 320 at 96 dpi.
+    const double scale = dpi > 96.0 ? dpi / 96.0 : 1.0;
+    const int wanted = static_cast<int>(std::lround(320.0 * scale));
+    const int unit = std::max(1, std::min({wanted, roomWidth / 4, roomHeight / 3}));
     width = unit * 4;
     height = unit * 3;
+}
+
+void minimumWindowSize(int defaultWidth, int defaultHeight, int& width, int& height) {
+    width = std::min(640, defaultWidth);
+    height = std::min(480, defaultHeight);
 }

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "pixels/glyph_square.h"
 #include "posix/local_clock.h"
 #include "window/window_keys.h"
 #include "posix/signal_watcher.h"
@@ -20,8 +22,13 @@
 namespace {
 
 constexpr const char* kTitle = "AMORICOMPATIBILIMETRO";
-constexpr int kMinimumWidth = 160;
-constexpr int kMinimumHeight = 120;
+// The pointer (the game uses no mouse) hides this long after it last moved.
+constexpr Uint64 kPointerMilliseconds = 2000;
+// The icon: the heart of the game's font in its red, 8 window pixels to
+// each of the glyph's.
+constexpr int kIconCode = 3;
+constexpr int kIconColour = 4;
+constexpr int kIconSize = 64;
 
 // Called by the signal watcher: any SDL event wakes the game's event wait.
 void wakeTheGame() {
@@ -44,14 +51,26 @@ bool isSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+// SDL's drivers that open no window anyone can see.
+bool showsNothing(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
 // SDL's video on a desktop: X11 where DISPLAY names one, else Wayland where
 // WAYLAND_DISPLAY does; SDL's own choice only where SDL_VIDEODRIVER asks
-// for one. Never SDL's drivers that show nothing (offscreen, dummy).
+// for one. Never SDL's drivers that show nothing (offscreen, dummy): a game
+// nobody can see would wait for ever.
 bool startVideo(std::string& problem) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (isSet("SDL_VIDEODRIVER")) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        problem = std::string("no window display can be opened (") + SDL_GetError() + ")";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            problem = std::string("no window display can be opened (") + SDL_GetError() + ")";
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!showsNothing(driver)) return true;
+        problem = std::string("the video driver ") + driver + " shows no window (SDL_VIDEODRIVER asks for it)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     problem = "no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -63,6 +82,30 @@ bool startVideo(std::string& problem) {
                   SDL_GetError() + ")";
     }
     return false;
+}
+
+// The heart icon, for desktops that show a window's own icon (_NET_WM_ICON)
+// rather than the one of its menu entry.
+void setIcon(SDL_Window* window) {
+    const std::vector<std::uint8_t> numbers = glyphSquare(kIconCode, kIconColour, kIconSize);
+    std::vector<std::uint32_t> argb(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        argb[i] = numbers[i] == 0 ? 0u : 0xFF000000u | kPcPalette[numbers[i]];  // the cell's black clear
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// The desktop's dpi: its Xft.dpi where set (what desktops scale their own
+// text by), else what SDL reads from the display; 0 when neither knows.
+double desktopDpi(SDL_Window* window) {
+    if (double dpi = desktopXftDpi(window); dpi > 0) return dpi;
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0) return 0;
+    return static_cast<double>(horizontal);
 }
 
 }  // namespace
@@ -82,34 +125,51 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
         SDL_Quit();
         return false;
     }
-    tolerateRequestsToDestroyedWindows();
+    takeXErrors();
+    watchForDestroyedWindow();
     SDL_Rect usable{0, 0, 1280, 960};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    int width = 0, height = 0;
-    defaultWindowSize(usable.w, usable.h, width, height);
+    roomWidth_ = usable.w;
+    roomHeight_ = usable.h;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (fullscreen) {
-        // Desktop-sized from the start, so the picture is right even where
-        // no window manager acts on the request for full screen.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_Rect desktop{0, 0, width, height};
-        SDL_GetDisplayBounds(0, &desktop);
-        x = desktop.x;
-        y = desktop.y;
-        width = desktop.w;
-        height = desktop.h;
+    // Hidden until open(), at its default size by then.
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
+    if (window_ != nullptr) {
+        dpi_ = desktopDpi(window_);
+        defaultWindowSize(roomWidth_, roomHeight_, dpi_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        if (fullscreen) {
+            // Desktop-sized from the start, so the picture is right even
+            // where no window manager acts on the request for full screen.
+            SDL_Rect desktop{0, 0, windowedWidth_, windowedHeight_};
+            SDL_GetDisplayBounds(0, &desktop);
+            SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+            SDL_SetWindowSize(window_, desktop.w, desktop.h);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            fullscreen_ = true;
+        }
+        // SDL's own renderer: the picture is already scaled, so showing it
+        // is one plain copy, the same on every machine, with no graphics
+        // driver to load.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    window_ = SDL_CreateWindow(kTitle, x, y, width, height, flags);
-    // SDL's own renderer: the picture is already scaled, so showing it is one
-    // plain copy, the same on every machine, with no graphics driver to load.
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
-        problem = std::string("the game's window cannot be opened (") + SDL_GetError() + ")";
+        // SDL draws into no screen of 8 bits a pixel or fewer (a colour
+        // map), not even on a surface of its own: say so plainly.
+        const int depth = desktopDepth(window_);
+        if (depth > 0 && depth <= 8)
+            problem = "the desktop's screen has only " + std::to_string(1 << depth) + " colours (" +
+                      std::to_string(depth) + " bits a pixel); the game's window needs 15 bits a pixel or more";
+        else
+            problem = std::string("the game's window cannot be opened (") + SDL_GetError() + ")";
         close();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    int minimumWidth = 0, minimumHeight = 0;
+    minimumWindowSize(windowedWidth_, windowedHeight_, minimumWidth, minimumHeight);
+    SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
+    setIcon(window_);
     beep_ = WindowBeep{};
     setSignalWake(wakeTheGame);
     return true;
@@ -122,9 +182,74 @@ void WindowPlatform::open() {
     shown_ = Grid{};
     keys_.clear();
     SDL_ShowWindow(window_);
+    mustFitDesktop_ = !fullscreen_;
     SDL_StartTextInput();
+    showPointer(!fullscreen_);
     fitToWindow();
     show();
+}
+
+// Once the window is shown the window manager frames it, and the frame's
+// size comes a moment later: looked at after each batch of events until it
+// is known (never, without a window manager). Where the window and its
+// frame would not fit in the usable area (a small desktop), the window
+// takes the largest size that does, and the centre.
+void WindowPlatform::fitToDesktop() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+    if (top + left + bottom + right == 0) return;
+    mustFitDesktop_ = false;
+    if (fullscreen_) return;
+    if (windowedWidth_ + left + right <= roomWidth_ && windowedHeight_ + top + bottom <= roomHeight_) return;
+    defaultWindowSize(roomWidth_ - left - right, roomHeight_ - top - bottom, dpi_, windowedWidth_, windowedHeight_);
+    int minimumWidth = 0, minimumHeight = 0;
+    minimumWindowSize(windowedWidth_, windowedHeight_, minimumWidth, minimumHeight);
+    SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_Rect usable{0, 0, roomWidth_, roomHeight_};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    // SDL places the window's inside; its frame goes around that.
+    SDL_SetWindowPosition(window_, usable.x + left + (roomWidth_ - left - right - windowedWidth_) / 2,
+                          usable.y + top + (roomHeight_ - top - bottom - windowedHeight_) / 2);
+}
+
+// Alt+Enter and F11: full screen and back. Without a window manager to act
+// on the request the window is sized by hand, both ways.
+void WindowPlatform::toggleFullscreen() {
+    if (!fullscreen_) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullscreen_ = true;
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        fullscreen_ = false;
+    }
+    showPointer(!fullscreen_);
+}
+
+// The pointer over the picture: hidden for good in full screen; in a window
+// shown while it moves and hidden a moment after.
+void WindowPlatform::showPointer(bool shown) {
+    if (shown != pointerShown_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointerShown_ = shown;
+    hidePointerAt_ = shown ? SDL_GetTicks64() + kPointerMilliseconds : 0;
+}
+
+// When the next chore is due (SDL ticks), or 0 for none.
+Uint64 WindowPlatform::nextChore() const {
+    Uint64 due = hidePointerAt_;
+    if (beep_.sounding() && (due == 0 || beep_.endsAt() < due)) due = beep_.endsAt();
+    return due;
+}
+
+void WindowPlatform::doChores() {
+    beep_.settle();
+    if (hidePointerAt_ != 0 && SDL_GetTicks64() >= hidePointerAt_) {
+        SDL_ShowCursor(SDL_DISABLE);
+        pointerShown_ = false;
+        hidePointerAt_ = 0;
+    }
 }
 
 // The one way down, from every orderly way out: the game's end, a signal,
@@ -136,7 +261,9 @@ void WindowPlatform::close() {
     beep_.close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    // A window another program destroyed is left to SDL: hiding it first,
+    // as SDL does, would wait for ever for the server to unmap it.
+    if (window_ && !windowGone_) SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -160,7 +287,10 @@ void WindowPlatform::fitToWindow() {
     area_ = area;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
-    scaled_.assign(static_cast<std::size_t>(area_.width) * static_cast<std::size_t>(area_.height), 0xFF000000u);
+    // A fresh buffer, not the old one refilled: after a very large window
+    // the memory goes back to the system.
+    scaled_ = std::vector<std::uint32_t>(static_cast<std::size_t>(area_.width) * static_cast<std::size_t>(area_.height),
+                                         0xFF000000u);
     if (area_.width > 0 && area_.height > 0)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area_.width,
                                      area_.height);
@@ -227,21 +357,24 @@ void WindowPlatform::wait(Waiting what, int milliseconds) {
     // Waiting for a key: until an event brings one, however long. Waiting for
     // the clock: until the deadline; keys that come meanwhile are queued and
     // the sleep goes on, so keys typed during a pause never make it spin.
+    // A chore due meanwhile cuts the sleep short, and the wait goes on.
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
     for (;;) {
         SDL_Event event;
         int got = 0;
-        if (what == Waiting::ForKey) {
+        const Uint64 now = SDL_GetTicks64();
+        if (what == Waiting::ForClock && now >= deadline) return;
+        Uint64 until = what == Waiting::ForClock ? deadline : 0;
+        if (const Uint64 chore = nextChore(); chore != 0 && (until == 0 || chore < until)) until = chore;
+        if (until == 0) {
             got = SDL_WaitEvent(&event);
+            if (!got) return;  // an error in the wait: let the caller look again
         } else {
-            const Uint64 now = SDL_GetTicks64();
-            if (now >= deadline) return;
-            got = SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now));
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(until > now ? until - now : 0));
         }
         if (got) handle(event);
         takeEvents();
         if (mustReturn(what)) return;
-        if (!got && what == Waiting::ForKey) return;  // an error in the wait: let the caller look again
     }
 }
 
@@ -255,7 +388,9 @@ void WindowPlatform::takeEvents() {
     if (window_ == nullptr) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    if (mustShow_ && open_) show();
+    if (mustFitDesktop_ && open_) fitToDesktop();
+    doChores();
+    if (mustShow_ && open_ && window_ != nullptr) show();
 }
 
 void WindowPlatform::handle(const SDL_Event& event) {
@@ -283,9 +418,21 @@ void WindowPlatform::handle(const SDL_Event& event) {
         area_ = PictureArea{};
         if (open_) fitToWindow();
         break;
+    case SDL_SYSWMEVENT:
+        // Another program destroyed the window: nothing is left to show the
+        // game in, so it ends as on a close request.
+        if (windowDestroyed(event, window_)) closeRequested_ = windowGone_ = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (!fullscreen_) showPointer(true);
+        break;
     case SDL_KEYDOWN: {
         const SDL_Keycode key = event.key.keysym.sym;
         const Uint16 modifiers = event.key.keysym.mod;
+        if (windowTogglesFullscreen(key, modifiers)) {
+            if (open_ && !event.key.repeat) toggleFullscreen();
+            break;
+        }
         queue(windowKeyText(key, modifiers));
         // SDL queues a key press's text right behind it: drop that text when
         // the press stood for the key (Alt with a letter types the letter too).

@@ -7,7 +7,10 @@
 // picture shown is always renderPicture of the grid last presented, scaled
 // by window_layout's rule. Waits sleep in SDL's event wait: for a key until
 // an event comes, for the clock until its deadline; a signal wakes them
-// through the signal watcher, a close request ends the game as ESC would.
+// through the signal watcher, a close request ends the game as ESC would,
+// and so does the window destroyed by another program. A wait that has a
+// chore due (the beep's device to close, the pointer to hide) sleeps only
+// until then.
 #pragma once
 
 #include <SDL.h>
@@ -52,6 +55,11 @@ public:
 
 private:
     void takeEvents();
+    void fitToDesktop();
+    void toggleFullscreen();
+    void showPointer(bool shown);
+    Uint64 nextChore() const;
+    void doChores();
     void handle(const SDL_Event& event);
     void queue(std::string key);
     bool mustReturn(Waiting what) const;
@@ -65,6 +73,14 @@ private:
     WindowBeep beep_;
     bool open_ = false;
     bool closeRequested_ = false;
+    bool windowGone_ = false;  // another program destroyed the window
+    bool fullscreen_ = false;
+    bool mustFitDesktop_ = false;  // the frame's size is still to come
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to from full screen
+    int roomWidth_ = 0, roomHeight_ = 0;          // the desktop's usable area
+    double dpi_ = 0;
+    bool pointerShown_ = true;
+    Uint64 hidePointerAt_ = 0;   // SDL ticks; 0 for never
     bool mustShow_ = false;      // the window needs the picture shown again
     PictureArea area_;           // where the picture goes, in output pixels
     std::vector<std::uint32_t> scaled_;  // the picture at area_'s size

@@ -59,3 +59,33 @@ TEST(Beep, NoAudioDeviceIsSilenceAndNoError) {
 }
 
 }  // namespace
+
+namespace {
+
+// One second of the beep's wave at rates that 1600 half periods do not
+// divide: exactly 800 periods, each half period a whole number of samples
+// next to rate / 1600, never drifting.
+TEST(Beep, TheWaveIs800HertzAtAnyRate) {
+    for (int rate : {44100, 48000, 22050, 11025, 8000, 96000}) {
+        SCOPED_TRACE(rate);
+        const std::vector<Sint16> wave = squareWave(800, rate, rate, 6000);
+        ASSERT_EQ(wave.size(), static_cast<std::size_t>(rate));
+        EXPECT_EQ(wave.front(), 6000);
+        int halves = 1;
+        int run = 1;
+        const int shortest = rate / 1600, longest = (rate + 1599) / 1600;
+        for (std::size_t i = 1; i < wave.size(); ++i) {
+            ASSERT_TRUE(wave[i] == 6000 || wave[i] == -6000);
+            if (wave[i] == wave[i - 1]) {
+                ++run;
+                continue;
+            }
+            EXPECT_TRUE(run == shortest || run == longest) << "a half period of " << run << " samples";
+            run = 1;
+            ++halves;
+        }
+        EXPECT_EQ(halves, 1600);  // 800 periods in the second
+    }
+}
+
+}  // namespace

@@ -154,3 +154,38 @@ TEST(WindowKeys, TypedTextGivesCodePage437CodesAndNeverAControlKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// F11 and Alt+Enter are the desktop's full-screen keys; with any other
+// modifiers they stay the game's keys.
+TEST(WindowKeyTable, OnlyF11AndAltEnterToggleFullScreen) {
+    for (const WindowScreenKey& k : kWindowFullscreenKeys) {
+        EXPECT_TRUE(windowTogglesFullscreen(k.key, k.modifiers)) << SDL_GetKeyName(k.key);
+    }
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {SDLK_F11, KMOD_NONE, true},
+        {SDLK_F11, KMOD_NUM, true},  // the lock keys are not held
+        {SDLK_F11, KMOD_LSHIFT, false},
+        {SDLK_F11, KMOD_RCTRL, false},
+        {SDLK_F11, KMOD_LALT, false},
+        {SDLK_RETURN, KMOD_LALT, true},
+        {SDLK_RETURN, KMOD_RALT, true},
+        {SDLK_KP_ENTER, KMOD_LALT, true},
+        {SDLK_RETURN, KMOD_NONE, false},
+        {SDLK_RETURN, KMOD_LALT | KMOD_LCTRL, false},
+        {SDLK_RETURN, KMOD_LALT | KMOD_LSHIFT, false},
+        {SDLK_F12, KMOD_NONE, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windowTogglesFullscreen(c.key, static_cast<Uint16>(c.modifiers)), c.toggles)
+            << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
+    }
+}
+
+}  // namespace
