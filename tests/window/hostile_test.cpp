@@ -118,18 +118,28 @@ TEST(Hostile, AHugeWindowMadeSmallAgainGivesItsMemoryBack) {
     ASSERT_TRUE(game.waitForText("Quanti uomini"));
     const long before = xvfbtest::residentKilobytes(game.pid());
     game.resize(8000, 8000);
-    // 8000 x 8000 pixels of 4 bytes are 256 MB, held twice over while shown.
-    long peak = before;
-    const auto end = Clock::now() + 10s;
-    while (Clock::now() < end && peak < before + 400 * 1024) {
-        peak = std::max(peak, xvfbtest::residentKilobytes(game.pid()));
-        std::this_thread::sleep_for(50ms);
+    // 8000 x 8000 pixels of 4 bytes are 256 MB, held more than once while
+    // shown: drawn once the resident size has grown that much and settled.
+    long peak = before, last = before;
+    auto settledSince = Clock::now();
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end) {
+        const long now = xvfbtest::residentKilobytes(game.pid());
+        if (now != last) settledSince = Clock::now();
+        last = now;
+        peak = std::max(peak, now);
+        if (peak >= before + 400 * 1024 && Clock::now() - settledSince > 1s) break;
+        std::this_thread::sleep_for(100ms);
     }
     ASSERT_GE(peak, before + 400 * 1024) << "the game never drew the huge window";
     game.resize(1280, 960);
-    ASSERT_TRUE(game.waitForText("Quanti uomini"));
-    std::this_thread::sleep_for(300ms);
-    const long after = xvfbtest::residentKilobytes(game.pid());
+    ASSERT_TRUE(xvfbtest::showsPictureOf(game, title, 1280, 960, pictureArea(1280, 960)));
+    // What was freed goes back to the system within moments.
+    long after = xvfbtest::residentKilobytes(game.pid());
+    for (const auto until = Clock::now() + 5s; after >= before + 32 * 1024 && Clock::now() < until;) {
+        std::this_thread::sleep_for(100ms);
+        after = xvfbtest::residentKilobytes(game.pid());
+    }
     std::cout << "resident: " << before / 1024 << " MB, " << peak / 1024 << " MB at 8000 x 8000, " << after / 1024
               << " MB back at 1280 x 960\n";
     EXPECT_LT(after, before + 32 * 1024);
