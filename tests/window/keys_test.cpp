@@ -12,8 +12,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kFieldRow = 3;
-constexpr int kFieldFirst = 27;
+// Where the name field is: its last column is the one cell that a letter
+// typed on the game's own name screen changes (the field is right-aligned).
+struct FieldPlace {
+    int row = 0, first = 0;
+};
+
+FieldPlace findField() {
+    const Grid before = xvfbtest::gameScreen(xvfbtest::Stage::MenNames);
+    const Grid after = xvfbtest::gameScreenAfter(xvfbtest::Stage::MenNames, "a");
+    FieldPlace place;
+    int changed = 0;
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            if (!(before.at(row, column) == after.at(row, column))) {
+                ++changed;
+                place = {row, column - 9};
+            }
+    EXPECT_EQ(changed, 1) << "a letter should change the field's last cell alone";
+    return place;
+}
 
 struct Field {
     std::vector<int> codes = std::vector<int>(10, 32);
@@ -24,7 +42,10 @@ struct Field {
     std::string shown() const { return std::string(codes.begin(), codes.end()); }
 };
 
-std::string fieldIn(const Grid& g) { return g.rowText(kFieldRow).substr(kFieldFirst - 1, 10); }
+std::string fieldIn(const Grid& g) {
+    static const FieldPlace field = findField();
+    return g.rowText(field.row).substr(static_cast<std::size_t>(field.first - 1), 10);
+}
 
 std::string readable(const std::string& codes) {
     std::string out;

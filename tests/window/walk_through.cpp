@@ -44,12 +44,10 @@ const Step kSteps[] = {
     {"CLASSIFICA DELLE COPPIE:", "", "", Stage::Results, kNone},
 };
 
-// The screens the game's own code shows while it waits for each key of the
-// steps before the draw.
-std::vector<Grid> gameScreens() {
+// The screens the game's own code shows while it waits for each of `keys`.
+std::vector<Grid> screensAtKeys(const std::vector<std::string>& keys) {
     ScriptedPlatform platform;
-    for (const Step& s : kSteps)
-        if (*s.pcKey) platform.press(s.pcKey);
+    for (const std::string& key : keys) platform.press(key);
     platform.recordScreens(true);
     try {
         runGame(platform);
@@ -58,8 +56,19 @@ std::vector<Grid> gameScreens() {
     return platform.screensAtKeys();
 }
 
+// The keys of the steps before the draw, up to the screen of `stage` (all
+// of them for none).
+std::vector<std::string> keysBefore(std::optional<Stage> stage) {
+    std::vector<std::string> keys;
+    for (const Step& s : kSteps) {
+        if (*s.pcKey == '\0' || (stage && s.stage == stage)) break;
+        keys.push_back(s.pcKey);
+    }
+    return keys;
+}
+
 const std::vector<Grid>& theGameScreens() {
-    static const std::vector<Grid> screens = gameScreens();
+    static const std::vector<Grid> screens = screensAtKeys(keysBefore(std::nullopt));
     return screens;
 }
 
@@ -94,6 +103,19 @@ Grid gameScreen(Stage stage) {
                                          << " x " << height << "), " << last.inside
                                          << " pixels differ inside the picture, " << last.outside
                                          << " outside, first at " << last.firstX << ", " << last.firstY;
+}
+
+Grid gameScreenAfter(Stage stage, const std::string& key) {
+    std::vector<std::string> keys = keysBefore(stage);
+    const std::size_t after = keys.size() + 1;
+    keys.push_back(key);
+    keys.push_back(" ");  // the screen after `key` is the one this key finds
+    const std::vector<Grid> screens = screensAtKeys(keys);
+    if (screens.size() <= after) {
+        ADD_FAILURE() << "the scripted game stopped before the key";
+        return Grid{};
+    }
+    return screens[after];
 }
 
 bool showsScreen(const Grid& shown, const Grid& expected) {

@@ -28,8 +28,10 @@ using Look = std::function<void(const Grid& shown, const std::string& text)>;
 // not come.
 void walkTo(const Game& game, Stage stage, const Look& look = {});
 
-// The game's own screen at a stage before the draw (Title, MenNames).
+// The game's own screen at a stage before the draw (Title, MenNames), and
+// the one that follows when `key` (a key text) is pressed there instead.
 Grid gameScreen(Stage stage);
+Grid gameScreenAfter(Stage stage, const std::string& key);
 
 // Waits until the window is `width` x `height` and shows the picture of
 // `grid` in `area` exactly (every other pixel black); says what differed
