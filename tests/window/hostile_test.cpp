@@ -33,7 +33,9 @@ void expectRefusal(const std::vector<std::string>& environment, const std::strin
         ASSERT_FALSE(r.out.empty());
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;  // one line
         EXPECT_EQ(r.out.rfind("amoricompatibilimetro: ", 0), 0u) << r.out;
-        if (*option) EXPECT_NE(r.out.find(saying), std::string::npos) << r.out;
+        if (*option) {
+            EXPECT_NE(r.out.find(saying), std::string::npos) << r.out;
+        }
     }
 }
 
@@ -205,8 +207,8 @@ TEST(Hostile, TheBeepIs800HertzAndCostsNothingOnceItHasSounded) {
         if (samples[i - 1] <= 0 && samples[i] > 0) rises.push_back(i);
     ASSERT_GE(rises.size(), 100u) << "no tone in the disk driver's file (" << samples.size() << " samples)";
     const double hertz = static_cast<double>(rises.size() - 1) * 44100.0 / static_cast<double>(rises.back() - rises.front());
-    std::cout << "beep: " << hertz << " Hz over " << rises.size() - 1 << " periods; after it " << wakesAfter / 3.0
-              << " wake-ups a second (" << quiet / 3.0 << " before it), " << threadsAfter << " threads (" << threads
+    std::cout << "beep: " << hertz << " Hz over " << rises.size() - 1 << " periods; after it " << static_cast<double>(wakesAfter) / 3.0
+              << " wake-ups a second (" << static_cast<double>(quiet) / 3.0 << " before it), " << threadsAfter << " threads (" << threads
               << " before)\n";
     EXPECT_NEAR(hertz, 800.0, 0.5);
     EXPECT_LE(threadsAfter, threads);
