@@ -12,7 +12,7 @@
 
 #include <SDL.h>
 
-#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,14 +25,14 @@ struct WindowExtendedKey {
     PcKey pc;
     bool keypad;
 };
-extern const std::array<WindowExtendedKey, 33> kWindowExtendedKeys;
+extern const std::span<const WindowExtendedKey> kWindowExtendedKeys;
 
 // An SDL key that gives a control code by itself.
 struct WindowControlKey {
     SDL_Keycode key;
     int code;
 };
-extern const std::array<WindowControlKey, 5> kWindowControlKeys;
+extern const std::span<const WindowControlKey> kWindowControlKeys;
 
 // The key text of a key press with the modifiers held (SDL's KMOD_ bits),
 // or "" when the press gives nothing of its own: a character key typed
