@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp437_chart.h"
+#include "pc/cp437_chart.h"
 #include "terminal/tmux_session.h"
 
 namespace {
