@@ -40,7 +40,8 @@ TEST_P(QuestionScreen, ShowsTheQuestionAndReturnsTheBankPosition) {
         moveCursor(con, row, 1);
         printText(con, std::string(80, 'X'));
     }
-    moveCursor(con, 3, 62);
+    // The cursor anywhere: the number finds its own place behind the header.
+    moveCursor(con, 22, 5);
     setColour(con, 4);
     platform.answers.push_back({c.choose, c.ignoredKeys});
 
