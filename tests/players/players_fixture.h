@@ -1,5 +1,6 @@
-// A game on the scripted platform with its lists created and the display
-// open, for driving name entry and the questioning phases directly.
+// A game on the scripted platform with its lists created, the display open
+// and the players' own small question bank, for driving name entry, the
+// questioning phases and the question screen directly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_bank.h"
 #include "game/game.h"
 #include "support/scripted_platform.h"
 
@@ -78,7 +80,8 @@ struct PlayersFixture : ::testing::Test {
     explicit PlayersFixture(GameSettings settings = GameSettings{9, 9, 3}) {
         game.console.platform = &platform;
         game.settings = settings;
-        game.bankSize = 27;
+        game.bank.lines = kFixtureBankLines;
+        game.bankSize = kFixtureBankSize;
         createLists(game);
         openDisplay(game.console);
     }
