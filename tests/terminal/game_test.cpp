@@ -128,30 +128,8 @@ TEST(WholeGame, EscapeBehindABurstOfKeysWaitsForFifteenAtMost) {
     EXPECT_TRUE(game.modesRestored());
 }
 
-// What a process has used so far: processor time in clock ticks, and the
-// times it went to sleep of its own accord (each one a wake-up later).
-struct Usage {
-    long ticks = 0;
-    long sleeps = 0;
-};
-
-Usage usageOf(pid_t pid) { return {processusage::cpuTicks(pid), processusage::voluntarySleeps(pid)}; }
-
-// A process's cost over a span: the share of one core it used, and its
-// wake-ups per second.
-struct Cost {
-    double percentOfACore = 0;
-    double wakeUpsPerSecond = 0;
-};
-
-Cost costOver(pid_t pid, std::chrono::seconds span) {
-    const Usage before = usageOf(pid);
-    std::this_thread::sleep_for(span);
-    const Usage after = usageOf(pid);
-    const double seconds = static_cast<double>(span.count());
-    return {100.0 * static_cast<double>(after.ticks - before.ticks) / (static_cast<double>(sysconf(_SC_CLK_TCK)) * seconds),
-            static_cast<double>(after.sleeps - before.sleeps) / seconds};
-}
+using processusage::Cost;
+using processusage::costOver;
 
 // Keys typed during the results show wait in the queue, one taken by each
 // one-second pause; meanwhile the pauses must go on sleeping, not spin.
