@@ -132,7 +132,7 @@ TEST_F(QuestioningRun, KeyFoundByTheOpeningPauseIsDropped) {
     EXPECT_EQ(platform.closes(), 0);
     ASSERT_EQ(platform.screensAtKeys().size(), 3u);
     EXPECT_EQ(platform.screensAtKeys()[2].rowText(12), centred("DOMANDE PER ABCDEFGHIJ", 29));
-    EXPECT_TRUE(AnsweringPlatform::isQuestionPage(platform.screen()));
+    EXPECT_TRUE(screenreading::isQuestionPage(platform.screen()));
     EXPECT_EQ(game.menAnswers[0], "");
 }
 

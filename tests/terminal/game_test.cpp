@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/process_usage.h"
+#include "terminal/setup_walk.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -26,15 +27,7 @@ using tmuxtest::Session;
 // Plays from the title to the results show: the counts given, 3 questions,
 // default names, every answer 1.
 void playToResults(const Session& game, int players) {
-    const std::string count = std::to_string(players);
-    ASSERT_TRUE(game.waitForText("Quanti uomini"));
-    game.key(count);
-    ASSERT_TRUE(game.waitForText("Quante donne"));
-    game.key(count);
-    ASSERT_TRUE(game.waitForText("Risposta: 10"));
-    game.key("3");
-    ASSERT_TRUE(game.waitForText("Risposta:  3"));
-    game.key("Enter");
+    ASSERT_TRUE(tmuxtest::setupToNames(game, players, players, "3"));
     for (const char* header : {"INSERIMENTO NOMI UOMINI.", "INSERIMENTO NOMI DONNE."}) {
         ASSERT_TRUE(game.waitForText(header));
         for (int n = 1; n <= players; ++n) {

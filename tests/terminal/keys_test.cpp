@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/cp437_chart.h"
+#include "terminal/setup_walk.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -43,16 +44,10 @@ protected:
     std::optional<Session> game;
 
     // Starts a game and goes to the men's name screen.
-    void startNames(const char* men) {
+    void startNames(int men) {
         if (!tmuxtest::haveTmux()) GTEST_SKIP() << "tmux is not installed";
         game.emplace();
-        ASSERT_TRUE(game->waitForText("Quanti uomini"));
-        game->key(men);
-        ASSERT_TRUE(game->waitForText("Quante donne"));
-        game->key("1");
-        ASSERT_TRUE(game->waitForText("Risposta: 10"));
-        game->key("Enter");
-        ASSERT_TRUE(game->waitForText("INSERIMENTO NOMI UOMINI."));
+        ASSERT_TRUE(tmuxtest::setupToNames(*game, men, 1));
     }
     std::string fieldOnScreen(int row) const { return game->screen().text(row, kFieldFirst, kFieldLast); }
     bool waitForField(int row, const std::string& shown) const {
@@ -104,7 +99,7 @@ const std::vector<KeyCase> kGlyphKeys = {
 void PrintTo(const KeyCase& k, std::ostream* out) { *out << (k.typed ? "typed " : "key ") << k.key; }
 
 TEST_F(NameEntry, EachKeyArrivesAsItsCodes) {
-    startNames("1");
+    startNames(1);
     Field field;
     for (const KeyCase& k : kGlyphKeys) {
         if (k.typed)
@@ -124,7 +119,7 @@ TEST_F(NameEntry, EachKeyArrivesAsItsCodes) {
 }
 
 TEST_F(NameEntry, BackspaceAsDelAndAsCtrlH) {
-    startNames("1");
+    startNames(1);
     struct Step {
         const char* key;
         const char* field;
@@ -140,7 +135,7 @@ TEST_F(NameEntry, BackspaceAsDelAndAsCtrlH) {
 }
 
 TEST_F(NameEntry, LoneEscapeIsSeenAtOnce) {
-    startNames("1");
+    startNames(1);
     auto sent = tmuxtest::Clock::now();
     game->key("Escape");
     ASSERT_TRUE(waitForField(3, "         ←"));
@@ -152,7 +147,7 @@ TEST_F(NameEntry, LoneEscapeIsSeenAtOnce) {
 // Codes that the console carries out instead of drawing: what they do to the
 // screen shows that they arrived.
 TEST_F(NameEntry, KeysWhoseCodesActOnTheScreen) {
-    startNames("5");
+    startNames(5);
     // Tab (9): the field's blanks end at column 34, the tab runs to column 41.
     game->key("Tab");
     std::this_thread::sleep_for(300ms);  // nothing to see yet: keys typed ahead are thrown away
@@ -252,7 +247,7 @@ std::string firstProblem(const std::string& out) {
 }
 
 TEST_F(NameEntry, NothingTypedReachesTheTerminalAsControl) {
-    startNames("1");
+    startNames(1);
     std::string title = game->display("#{pane_title}");
     game->record();
     // Keys one at a time, each added to the name and shown: ESC ] 2 ; ... BEL

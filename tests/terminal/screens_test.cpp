@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/setup_walk.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -148,10 +149,7 @@ TEST_P(PaddedTerminals, FirstScreenThenEscapeWithoutPaddingAsText) {
         if (r == 5 || (r >= 7 && r <= 15)) continue;
         EXPECT_EQ(screen.line(r), "") << "row " << r;
     }
-    game.key("1");
-    ASSERT_TRUE(game.waitForText("Quante donne"));
-    game.key("1");
-    ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    ASSERT_TRUE(tmuxtest::answerCounts(game, 1, 1));
     EXPECT_FALSE(game.screen().contains("$<"));
     game.key("Escape");
     EXPECT_EQ(game.waitExit(), 0);
