@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/cp437_chart.h"
+#include "pc/pc_keys.h"
 #include "terminal/setup_walk.h"
 #include "terminal/tmux_session.h"
 
@@ -66,19 +67,31 @@ struct KeyCase {
     std::vector<int> codes;  // what the game receives; none: the key is dropped
 };
 
-// Scan codes from the PC keyboard's chart (scan code set 1); control
-// characters by their ASCII codes. A key that gives nothing is followed by
-// one that does, which shows it was dropped: had it given a key, the field
-// would show it, or Enter, Backspace or a clear screen would have acted.
+// The codes of a PC key text, whose values the PC key table's own test
+// checks against the PC keyboard's chart.
+std::vector<int> codesOf(const std::string& text) {
+    std::vector<int> codes;
+    for (char c : text) codes.push_back(static_cast<unsigned char>(c));
+    return codes;
+}
+std::vector<int> pc(PcKey key) { return codesOf(pcExtendedKeyText(key, PcModifier::None)); }
+std::vector<int> alt(char32_t ch) { return codesOf(pcAltText(ch)); }
+
+// The PC keys each terminal key is; control characters by their ASCII
+// codes. A key that gives nothing is followed by one that does, which shows
+// it was dropped: had it given a key, the field would show it, or Enter,
+// Backspace or a clear screen would have acted.
 const std::vector<KeyCase> kGlyphKeys = {
-    {"Up", false, {0, 72}},    {"Down", false, {0, 80}},   {"Left", false, {0, 75}},  {"Right", false, {0, 77}},
-    {"Home", false, {0, 71}},  {"End", false, {0, 79}},    {"PPage", false, {0, 73}}, {"NPage", false, {0, 81}},
-    {"IC", false, {0, 82}},    {"DC", false, {0, 83}},
-    {"F1", false, {0, 59}},    {"F2", false, {0, 60}},     {"F3", false, {0, 61}},    {"F4", false, {0, 62}},
-    {"F5", false, {0, 63}},    {"F6", false, {0, 64}},     {"F7", false, {0, 65}},    {"F8", false, {0, 66}},
-    {"F9", false, {0, 67}},    {"F10", false, {0, 68}},    {"F11", false, {0, 133}},  {"F12", false, {0, 134}},
-    {"M-q", false, {0, 16}},   {"M-z", false, {0, 44}},    {"M-m", false, {0, 50}},   {"M-P", false, {0, 25}},
-    {"M-1", false, {0, 120}},  {"M-x", false, {0, 45}},
+    {"Up", false, pc(PcKey::Up)},      {"Down", false, pc(PcKey::Down)},   {"Left", false, pc(PcKey::Left)},
+    {"Right", false, pc(PcKey::Right)}, {"Home", false, pc(PcKey::Home)},  {"End", false, pc(PcKey::End)},
+    {"PPage", false, pc(PcKey::PageUp)}, {"NPage", false, pc(PcKey::PageDown)}, {"IC", false, pc(PcKey::Insert)},
+    {"DC", false, pc(PcKey::Delete)},
+    {"F1", false, pc(PcKey::F1)},   {"F2", false, pc(PcKey::F2)},   {"F3", false, pc(PcKey::F3)},
+    {"F4", false, pc(PcKey::F4)},   {"F5", false, pc(PcKey::F5)},   {"F6", false, pc(PcKey::F6)},
+    {"F7", false, pc(PcKey::F7)},   {"F8", false, pc(PcKey::F8)},   {"F9", false, pc(PcKey::F9)},
+    {"F10", false, pc(PcKey::F10)}, {"F11", false, pc(PcKey::F11)}, {"F12", false, pc(PcKey::F12)},
+    {"M-q", false, alt(U'q')},  {"M-z", false, alt(U'z')},  {"M-m", false, alt(U'm')},  {"M-P", false, alt(U'p')},
+    {"M-1", false, alt(U'1')},  {"M-x", false, alt(U'x')},
     {"C-a", false, {1}},  {"C-b", false, {2}},  {"C-c", false, {3}},  {"C-d", false, {4}},  {"C-e", false, {5}},
     {"C-f", false, {6}},  {"C-n", false, {14}}, {"C-o", false, {15}}, {"C-p", false, {16}}, {"C-q", false, {17}},
     {"C-r", false, {18}}, {"C-s", false, {19}}, {"C-t", false, {20}}, {"C-u", false, {21}}, {"C-v", false, {22}},
