@@ -35,6 +35,7 @@
 
 #include "game/driver.h"
 #include "support/scripted_platform.h"
+#include "support/screen_reading.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ private:
             if (complete != count && empty != count) ++groupsUnderway;
         }
         require(groupsUnderway <= 1, "two groups questioned at once");
-        const bool analysing = screen().rowText(12).compare(26, 27, "ANALIZZO LE VOSTRE RISPOSTE") == 0;
+        const bool analysing = screenreading::isAnalysisScreen(screen());
         if (analysing || ranked)
             for (const auto* list : {&game_.menAnswers, &game_.womenAnswers})
                 for (const Text& a : *list) require(static_cast<int>(a.size()) == n, "answers incomplete after questioning");

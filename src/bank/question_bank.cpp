@@ -6,7 +6,9 @@
 // items at the read position.
 #include "bank/question_bank.h"
 
-const std::array<const char*, 28> kStoredBankLines = {
+namespace {
+
+constexpr const char* kLines[] = {
     "\"Quale colore preferisci tra questi ?\",Verde,Rosso,Blu,Nero,Giallo",
     "\"Quale attore preferisci tra questi ?\",Marcello Mastroianni,Robert De Niro,Alberto Sordi,Marlon Brando,"
     "Paul Newman",
@@ -50,6 +52,10 @@ const std::array<const char*, 28> kStoredBankLines = {
     "ti vergogneresti,cercheresti di ripulire la classe politica,seguiresti le buone e le cattive correnti",
     "*",
 };
+
+}  // namespace
+
+const std::span<const char* const> kStoredBankLines = kLines;
 
 namespace {
 

@@ -13,8 +13,8 @@ struct Question {
     std::array<Text, 5> options;  // bank positions 0 to 4; the last may be empty
 };
 
-// The stored lines, sentinel last.
-extern const std::array<const char*, 28> kStoredBankLines;
+// The stored lines, sentinel last; as many as the table holds.
+extern const std::span<const char* const> kStoredBankLines;
 
 struct QuestionBank {
     std::span<const char* const> lines = kStoredBankLines;  // the built-in bank unless a test gives others

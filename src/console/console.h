@@ -38,6 +38,9 @@ void closeDisplay(Console& con);
 void clearScreen(Console& con);
 void setColour(Console& con, int colour);
 void moveCursor(Console& con, int row, int column);
+// The column a text starts in to stand centred on its row: (80 - length) / 2,
+// rounded down.
+int centredColumn(const Text& text);
 // Draws one code by the control-code rules (beep, tab, line end, cursor moves).
 void drawCode(Console& con, int code);
 // One print item: starts on the next row when it does not fit behind what is

@@ -47,6 +47,10 @@ void moveCursor(Console& con, int row, int column) {
     con.column = column;
 }
 
+int centredColumn(const Text& text) {
+    return static_cast<int>(wholePart((kColumns - static_cast<double>(text.size())) / 2));
+}
+
 void drawCode(Console& con, int code) {
     switch (code) {
     case 7:

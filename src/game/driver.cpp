@@ -16,14 +16,18 @@ const char* const kTitleBox[] = {
     "\xB2\xB1\xB0                       \xB0\xB1\xB2",
     "\xB2\xB1\xB0 AMORICOMPATIBILIMETRO \xB0\xB1\xB2",
 };
+// The box's rows, top to bottom, as lines of kTitleBox: it mirrors itself.
 constexpr int kTitleOrder[] = {0, 1, 2, 3, 4, 3, 2, 1, 0};
+constexpr int kTitleTopRow = 7;
+constexpr int kTitleColumn = 26;
 
 }  // namespace
 
 void drawTitleBox(Console& con) {
-    for (int i = 0; i < 9; ++i) {
-        moveCursor(con, 7 + i, 26);
-        printText(con, kTitleBox[kTitleOrder[i]]);
+    int row = kTitleTopRow;
+    for (int line : kTitleOrder) {
+        moveCursor(con, row++, kTitleColumn);
+        printText(con, kTitleBox[line]);
         endLine(con);
     }
 }

@@ -7,16 +7,29 @@
 
 namespace {
 
+// Where the questions stand around the title box (rows 7 to 15, columns 26
+// to 54): the two counts above and below it, the question count under them.
+constexpr int kMenRow = 5;
+constexpr int kWomenRow = 17;
+constexpr int kCountColumn = 30;
+constexpr int kQuestionCountRow = 19;
+constexpr int kQuestionCountColumn = 15;
+constexpr int kAnswerRow = 20;
+constexpr int kAnswerColumn = 36;
+
+constexpr int kFewestQuestions = 3;
+constexpr int kMostQuestionsByDefault = 10;
+
 // Asks for a number of players on the given row: waits for a key whose value
 // is 1 to 9, ignoring every other key, then shows the answer over the prompt.
 int askPlayerCount(Console& con, int colour, int row, const Text& prompt, const Text& answerFormat) {
     setColour(con, colour);
-    moveCursor(con, row, 30);
+    moveCursor(con, row, kCountColumn);
     printText(con, prompt);
     endLine(con);
     double value = 0;
     while (value < 1 || value > 9) value = textNumber(waitKey(con));
-    moveCursor(con, row, 30);
+    moveCursor(con, row, kCountColumn);
     printFormatted(con, answerFormat, {value});
     endLine(con);
     return static_cast<int>(value);
@@ -27,15 +40,15 @@ int askPlayerCount(Console& con, int colour, int row, const Text& prompt, const 
 GameSettings runSetupScreen(Console& con, int bankSize) {
     GameSettings settings;
 
-    settings.menCount = askPlayerCount(con, kMenColour, 5, " Quanti uomini ? (1-9)", "      Uomini: #       ");
-    settings.womenCount = askPlayerCount(con, kWomenColour, 17, " Quante donne ? (1-9)", "      Donne: #        ");
+    settings.menCount = askPlayerCount(con, kMenColour, kMenRow, " Quanti uomini ? (1-9)", "      Uomini: #       ");
+    settings.womenCount = askPlayerCount(con, kWomenColour, kWomenRow, " Quante donne ? (1-9)", "      Donne: #        ");
 
-    const int minimum = 3;
+    const int minimum = kFewestQuestions;
     const int maximum = static_cast<int>(wholePart(bankSize * 4 / 5.0));
     const int fallback = static_cast<int>(wholePart((minimum + maximum) / 2.0));
-    const int preset = fallback < 10 ? fallback : 10;
+    const int preset = fallback < kMostQuestionsByDefault ? fallback : kMostQuestionsByDefault;
     setColour(con, kQuestionCountColour);
-    moveCursor(con, 19, 15);
+    moveCursor(con, kQuestionCountRow, kQuestionCountColumn);
     printFormatted(con, "Quante domande a testa devo fare ?  (min. ##, max ##)",
                    {static_cast<double>(minimum), static_cast<double>(maximum)});
     endLine(con);
@@ -43,7 +56,7 @@ GameSettings runSetupScreen(Console& con, int bankSize) {
     Text field = numberText(preset);
     for (;;) {
         field = rightAligned(numberText(textNumber(field)), 2);
-        moveCursor(con, 20, 36);
+        moveCursor(con, kAnswerRow, kAnswerColumn);
         printText(con, "Risposta: " + field);
         endLine(con);
         for (;;) {

@@ -1,6 +1,8 @@
 // The PC keyboard's key texts, from the scan code chart of scan code set 1.
 #include "pc/pc_keys.h"
 
+#include <iterator>
+
 #include "pc/cp437.h"
 
 namespace {
@@ -12,11 +14,9 @@ std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
-}  // namespace
-
 // The grey editing keys give the same codes as their keypad twins; Shift
 // leaves them as they are. F11 and F12 came late and sit above 132.
-const std::array<PcExtendedKey, 23> kPcExtendedKeys = {{
+constexpr PcExtendedKey kExtendedKeys[] = {
     {PcKey::Up, "Up", 72, 72, 141, 152},
     {PcKey::Down, "Down", 80, 80, 145, 160},
     {PcKey::Left, "Left", 75, 75, 115, 155},
@@ -40,7 +40,20 @@ const std::array<PcExtendedKey, 23> kPcExtendedKeys = {{
     {PcKey::F10, "F10", 68, 93, 103, 113},
     {PcKey::F11, "F11", 133, 135, 137, 139},
     {PcKey::F12, "F12", 134, 136, 138, 140},
-}};
+};
+
+// One row per PcKey, in the enum's order: a key left out fails here.
+constexpr bool inEnumOrder() {
+    for (std::size_t i = 0; i < std::size(kExtendedKeys); ++i)
+        if (static_cast<std::size_t>(kExtendedKeys[i].key) != i) return false;
+    return true;
+}
+static_assert(std::size(kExtendedKeys) == static_cast<std::size_t>(PcKey::F12) + 1, "a PcKey without its row");
+static_assert(inEnumOrder(), "the rows follow the enum");
+
+}  // namespace
+
+const std::span<const PcExtendedKey> kPcExtendedKeys = kExtendedKeys;
 
 std::string pcExtendedKeyText(PcKey key, PcModifier modifier) {
     for (const PcExtendedKey& k : kPcExtendedKeys) {

@@ -7,9 +7,9 @@
 // could not produce gives "" and is dropped by the caller.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,8 +41,9 @@ struct PcExtendedKey {
     std::uint8_t plain, shift, ctrl, alt;  // scan codes; 0 where the PC gives nothing
 };
 
-// Every extended key with its four scan codes.
-extern const std::array<PcExtendedKey, 23> kPcExtendedKeys;
+// Every extended key with its four scan codes, one row per PcKey in the
+// enum's order.
+extern const std::span<const PcExtendedKey> kPcExtendedKeys;
 
 // Code 0 and the scan code of an extended key with a modifier; "" when the
 // PC gives nothing for that combination.

@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int kHeaderRow = 1;
+constexpr int kHeaderColumn = 17;
+constexpr int kPromptColumn = 15;
 constexpr int kFieldWidth = 10;
 constexpr int kFieldColumn = 27;
 
@@ -41,7 +44,7 @@ void enterNames(Game& game, Group group) {
     Console& con = game.console;
     clearScreen(con);
     setColour(con, kNameScreenTitleColour);
-    moveCursor(con, 1, 17);
+    moveCursor(con, kHeaderRow, kHeaderColumn);
     printText(con, "AMORICOMPATIBILIMETRO: ");
     setColour(con, group == Group::Men ? kMenColour : kWomenColour);
     printText(con, group == Group::Men ? "INSERIMENTO NOMI UOMINI." : "INSERIMENTO NOMI DONNE. ");
@@ -58,10 +61,10 @@ Text enterName(Game& game, Group group, int slot) {
     const int row = playerRow(slot);
 
     moveCursor(con, row, 1);
-    printText(con, blanks(80));
+    printText(con, blanks(kColumns));
     endLine(con);
     Text field;
-    moveCursor(con, row, 15);
+    moveCursor(con, row, kPromptColumn);
     printText(con, "Nome n.");
     printNumber(con, slot + 1);
     printText(con, ": ");

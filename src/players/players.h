@@ -11,10 +11,15 @@ void enterNames(Game& game, Group group);
 Text enterName(Game& game, Group group, int slot);
 // The name a player gets who typed nothing: "UOMO n. 1", "DONNA n. 3".
 Text defaultName(Group group, int slot);
+// The question page's header row: the group's label and the player's name
+// (runQuestioningPhase), then the question's number (askQuestion).
+constexpr int kQuestionHeaderRow = 3;
+
 // Questions every player of the group and fills the group's answers.
 void runQuestioningPhase(Game& game, Group group);
-// Shows question q (1..N) of the draw and returns the chosen option's bank
-// position as a digit "0" to "4".
+// Shows question q (1..N) of the draw, its number on the header row behind
+// the player's name, and returns the chosen option's bank position as a
+// digit "0" to "4".
 char askQuestion(Game& game, int q);
 // Rewinds the bank and reads up to question n (1..bankSize).
 Question fetchQuestion(Game& game, int n);

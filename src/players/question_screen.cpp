@@ -17,13 +17,14 @@
 namespace {
 
 constexpr int kOptions = 5;
+constexpr int kQuestionNumberColumn = 62;  // behind the header's label, name and blanks
 constexpr int kPromptRow = 8;
 constexpr int kFirstOptionRow = 12;
 constexpr int kOptionColumn = 20;
 
 void clearRow(Console& con, int row) {
     moveCursor(con, row, 1);
-    printText(con, blanks(80));
+    printText(con, blanks(kColumns));
     endLine(con);
 }
 
@@ -56,6 +57,7 @@ void shuffleOptions(Game& game, Question& question) {
 char askQuestion(Game& game, int q) {
     Console& con = game.console;
 
+    moveCursor(con, kQuestionHeaderRow, kQuestionNumberColumn);
     printFormatted(con, "Domanda n. ##        ", {static_cast<double>(q)});
     endLine(con);
 
@@ -70,7 +72,7 @@ char askQuestion(Game& game, int q) {
 
     setColour(con, kQuestionColour);
     clearRow(con, kPromptRow);
-    moveCursor(con, kPromptRow, static_cast<int>(wholePart((80 - static_cast<double>(question.prompt.size())) / 2)));
+    moveCursor(con, kPromptRow, centredColumn(question.prompt));
     printText(con, question.prompt);
     endLine(con);
 

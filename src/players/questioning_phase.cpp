@@ -13,10 +13,18 @@
 
 namespace {
 
+constexpr int kOpeningRow = 12;
+constexpr int kOpeningColumn = 24;
+constexpr int kAnnouncementRow = 12;
+constexpr int kPageTitleRow = 1;
+constexpr int kPageTitleColumn = 30;
+constexpr int kNameWidth = 10;
+constexpr int kAfterName = 10;  // blanks between the name and the question number
+
 struct GroupTexts {
     int colour;
-    const char* opening;      // 33 codes, shown from row 12, column 24
-    const char* headerLabel;  // 41 codes, columns 1 to 41 of row 3
+    const char* opening;      // 33 codes, from kOpeningColumn
+    const char* headerLabel;  // 41 codes, columns 1 to 41 of the header row
 };
 
 const GroupTexts kMenTexts{kMenColour, "ORA FACCIO LE DOMANDE AGLI UOMINI", "         DOMANDE UOMINI.           Nome: "};
@@ -29,7 +37,7 @@ void runQuestioningPhase(Game& game, Group group) {
     const GroupTexts& texts = group == Group::Men ? kMenTexts : kWomenTexts;
 
     clearScreen(con);
-    moveCursor(con, 12, 24);
+    moveCursor(con, kOpeningRow, kOpeningColumn);
     setColour(con, texts.colour);
     printText(con, texts.opening);
     endLine(con);
@@ -44,23 +52,23 @@ void runQuestioningPhase(Game& game, Group group) {
         const Text call = "DOMANDE PER " + name;
         setColour(con, kTitleColour);
         clearScreen(con);
-        moveCursor(con, 12, static_cast<int>(wholePart((80 - static_cast<double>(call.size())) / 2)));
+        moveCursor(con, kAnnouncementRow, centredColumn(call));
         printText(con, call);
         endLine(con);
         waitKey(con);
 
         setColour(con, texts.colour);
         clearScreen(con);
-        moveCursor(con, 1, 30);
+        moveCursor(con, kPageTitleRow, kPageTitleColumn);
         printText(con, "AMORICOMPATIBILIMETRO");
         endLine(con);
 
         for (int q = 1; q <= game.settings.questionsPerPerson; ++q) {
             setColour(con, kTitleColour);
-            moveCursor(con, 3, 1);
+            moveCursor(con, kQuestionHeaderRow, 1);
             printText(con, texts.headerLabel);
-            printText(con, leftAligned(name, 10));
-            printText(con, blanks(10));
+            printText(con, leftAligned(name, kNameWidth));
+            printText(con, blanks(kAfterName));
             answer += askQuestion(game, q);
         }
     }

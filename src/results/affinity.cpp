@@ -7,13 +7,15 @@
 #include "results/results.h"
 
 namespace {
+constexpr int kAnalysisRow = 12;
+constexpr int kAnalysisColumn = 27;
 constexpr int kAnalysisPauses = 5;
 }
 
 void showAnalysisScreen(Game& game) {
     Console& con = game.console;
     clearScreen(con);
-    moveCursor(con, 12, 27);
+    moveCursor(con, kAnalysisRow, kAnalysisColumn);
     setColour(con, kAnalysisColour);
     printText(con, "ANALIZZO LE VOSTRE RISPOSTE");
     endLine(con);

@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr int kLineColumn = 20;
+constexpr int kFirstRow = 12;    // the first heading's row; the show scrolls from row 24 on
+constexpr int kLineColumn = 20;  // where every heading and ranking line starts
+constexpr int kEmptyLinesAfterClosing = 3;
 
 const Text kCouplesHeading = "CLASSIFICA DELLE COPPIE:";
 const Text kMenHeading = "GLI UOMINI PIU' AMATI DALLE DONNE:";
@@ -44,14 +46,14 @@ void runResultsShow(Game& game) {
     const std::span<const Text> women = std::span(game.womenNames).first(s.womenCount);
 
     clearScreen(con);
-    moveCursor(con, 12, 1);
+    moveCursor(con, kFirstRow, 1);
     for (;;) {
         showSection(con, kCouplesHeadingColour, kCouplesHeading, couples);
         showSection(con, kMenHeadingColour, kMenHeading, men);
         showSection(con, kWomenHeadingColour, kWomenHeading, women);
         setColour(con, kClosingLineColour);
         showLine(con, kClosingLine);  // the first empty line follows with no pause between
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kEmptyLinesAfterClosing; ++i) {
             endLine(con);
             pauseOneSecond(con);
         }

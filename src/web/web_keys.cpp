@@ -55,7 +55,7 @@ std::optional<std::string> controlKey(const WebKeyEvent& e) {
 
 }  // namespace
 
-const std::array<WebNamedKey, 23> kWebNamedKeys = {{
+constexpr WebNamedKey kWebNamedKeysRows[] = {
     {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},     {"ArrowLeft", PcKey::Left},
     {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},           {"End", PcKey::End},
     {"PageUp", PcKey::PageUp},    {"PageDown", PcKey::PageDown},  {"Insert", PcKey::Insert},
@@ -64,9 +64,10 @@ const std::array<WebNamedKey, 23> kWebNamedKeys = {{
     {"F5", PcKey::F5},            {"F6", PcKey::F6},              {"F7", PcKey::F7},
     {"F8", PcKey::F8},            {"F9", PcKey::F9},              {"F10", PcKey::F10},
     {"F11", PcKey::F11},          {"F12", PcKey::F12},
-}};
+};
+const std::span<const WebNamedKey> kWebNamedKeys = kWebNamedKeysRows;
 
-const std::array<WebAltKey, 48> kWebAltKeys = {{
+constexpr WebAltKey kWebAltKeysRows[] = {
     {"KeyA", 'a'}, {"KeyB", 'b'}, {"KeyC", 'c'}, {"KeyD", 'd'}, {"KeyE", 'e'}, {"KeyF", 'f'},
     {"KeyG", 'g'}, {"KeyH", 'h'}, {"KeyI", 'i'}, {"KeyJ", 'j'}, {"KeyK", 'k'}, {"KeyL", 'l'},
     {"KeyM", 'm'}, {"KeyN", 'n'}, {"KeyO", 'o'}, {"KeyP", 'p'}, {"KeyQ", 'q'}, {"KeyR", 'r'},
@@ -77,7 +78,8 @@ const std::array<WebAltKey, 48> kWebAltKeys = {{
     {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"BracketRight", ']'},
     {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'}, {"Backslash", '\\'},
     {"Comma", ','}, {"Period", '.'}, {"Slash", '/'}, {"Space", ' '},
-}};
+};
+const std::span<const WebAltKey> kWebAltKeys = kWebAltKeysRows;
 
 std::string webKeyText(const WebKeyEvent& e) {
     if (e.meta) return {};

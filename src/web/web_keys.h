@@ -8,7 +8,7 @@
 // (Command, Windows) key held give "", which the page leaves to the browser.
 #pragma once
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,7 +31,7 @@ struct WebNamedKey {
     std::string_view name;
     PcKey key;
 };
-extern const std::array<WebNamedKey, 23> kWebNamedKeys;
+extern const std::span<const WebNamedKey> kWebNamedKeys;
 
 // The physical keys that Alt combines with, by KeyboardEvent.code, as the
 // character the key gives on the US layout the PC's scan codes follow. With
@@ -40,7 +40,7 @@ struct WebAltKey {
     std::string_view code;
     char32_t usChar;
 };
-extern const std::array<WebAltKey, 48> kWebAltKeys;
+extern const std::span<const WebAltKey> kWebAltKeys;
 
 // The PC key text for one keydown event, "" when the game takes nothing.
 std::string webKeyText(const WebKeyEvent& event);

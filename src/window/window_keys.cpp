@@ -21,7 +21,7 @@ bool isModifierKey(SDL_Keycode key) {
 }  // namespace
 
 // The grey keys and F keys, then the keypad's twins of the grey keys.
-const std::array<WindowExtendedKey, 33> kWindowExtendedKeys = {{
+constexpr WindowExtendedKey kWindowExtendedKeysRows[] = {
     {SDLK_UP, PcKey::Up, false},
     {SDLK_DOWN, PcKey::Down, false},
     {SDLK_LEFT, PcKey::Left, false},
@@ -55,15 +55,17 @@ const std::array<WindowExtendedKey, 33> kWindowExtendedKeys = {{
     {SDLK_KP_0, PcKey::Insert, true},
     {SDLK_KP_PERIOD, PcKey::Delete, true},
     {SDLK_KP_5, PcKey::Centre, true},
-}};
+};
+const std::span<const WindowExtendedKey> kWindowExtendedKeys = kWindowExtendedKeysRows;
 
-const std::array<WindowControlKey, 5> kWindowControlKeys = {{
+constexpr WindowControlKey kWindowControlKeysRows[] = {
     {SDLK_RETURN, 13},
     {SDLK_KP_ENTER, 13},
     {SDLK_BACKSPACE, 8},
     {SDLK_TAB, 9},
     {SDLK_ESCAPE, 27},
-}};
+};
+const std::span<const WindowControlKey> kWindowControlKeys = kWindowControlKeysRows;
 
 const std::array<WindowScreenKey, 3> kWindowFullscreenKeys = {{
     {SDLK_F11, KMOD_NONE},

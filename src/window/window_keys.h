@@ -12,7 +12,7 @@
 
 #include <SDL.h>
 
-#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,14 +25,14 @@ struct WindowExtendedKey {
     PcKey pc;
     bool keypad;
 };
-extern const std::array<WindowExtendedKey, 33> kWindowExtendedKeys;
+extern const std::span<const WindowExtendedKey> kWindowExtendedKeys;
 
 // An SDL key that gives a control code by itself.
 struct WindowControlKey {
     SDL_Keycode key;
     int code;
 };
-extern const std::array<WindowControlKey, 5> kWindowControlKeys;
+extern const std::span<const WindowControlKey> kWindowControlKeys;
 
 // A key that the desktop's convention gives to full screen and back: held
 // with exactly these of Ctrl, Alt and Shift (KMOD_ALT meaning either Alt),

@@ -122,26 +122,31 @@ TEST(QuestionBank, CountEndsWithTheLinesWhenTheSentinelIsMissing) {
     EXPECT_EQ(countBank(bank), 0);
 }
 
-TEST(QuestionBank, TextsKeepTheirLimits) {
+// What the question screen needs of every question, whatever the bank
+// holds: a prompt that fits the 80 columns centred (78 codes at most, so it
+// starts in column 1 or later), options that end by column 80 of their row
+// (57 codes from column 24), at least one option to choose, and empty
+// options only behind the others, in the last place, where the screen
+// leaves their key unused.
+TEST(QuestionBank, EveryQuestionFitsTheQuestionScreen) {
     QuestionBank bank;
-    std::size_t longestPrompt = 0, longestOption = 0;
-    int longestPromptAt = 0;
-    std::vector<std::pair<int, int>> empty;
-    for (int n = 1; n <= 27; ++n) {
-        Question q = readNext(bank);
-        EXPECT_GE(q.prompt.size(), 24u) << n;
-        if (q.prompt.size() > longestPrompt) longestPrompt = q.prompt.size(), longestPromptAt = n;
+    const int questions = countBank(bank);
+    rewind(bank);
+    for (int n = 1; n <= questions; ++n) {
+        SCOPED_TRACE("question " + std::to_string(n));
+        const Question q = readNext(bank);
+        EXPECT_FALSE(q.prompt.empty());
+        EXPECT_LE(q.prompt.size(), 78u);
+        EXPECT_FALSE(q.options[0].empty());
         for (int p = 0; p < 5; ++p) {
-            longestOption = std::max(longestOption, q.options[p].size());
-            if (q.options[p].empty()) empty.emplace_back(n, p);
+            EXPECT_LE(q.options[p].size(), 57u) << "option " << p;
+            if (q.options[p].empty()) {
+                EXPECT_EQ(p, 4) << "an empty option before the last place";
+            }
             EXPECT_EQ(q.options[p].find(','), std::string::npos);
-            for (int o = 0; o < p && !q.options[p].empty(); ++o) EXPECT_NE(q.options[p], q.options[o]) << n;
+            for (int o = 0; o < p && !q.options[p].empty(); ++o) EXPECT_NE(q.options[p], q.options[o]);
         }
     }
-    EXPECT_EQ(longestPrompt, 59u);
-    EXPECT_EQ(longestPromptAt, 14);
-    EXPECT_EQ(longestOption, 42u);
-    EXPECT_EQ(empty, (std::vector<std::pair<int, int>>{{3, 4}, {17, 4}, {23, 4}}));
 }
 
 // The items of one stored line, split at the commas outside quotes, each

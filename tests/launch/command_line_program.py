@@ -12,17 +12,16 @@ import subprocess
 import sys
 import termios
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+import testkit  # noqa: E402
+
 BINARY, VERSION = sys.argv[1], sys.argv[2]
 NAME = "amoricompatibilimetro"
 HINT = f"Try '{NAME} --help' for more information.\n"
 TIMEOUT = 10
 
-failures = []
-
-
-def check(what, condition, detail=""):
-    if not condition:
-        failures.append(f"{what}: {detail}")
+failures = testkit.Failures()
+check = failures.check
 
 
 def run(arguments, env=None, stdout=subprocess.PIPE):
@@ -117,8 +116,4 @@ check("--help on a terminal: no control sequence", b"\x1b" not in shown, repr(sh
 check("--help on a terminal: modes kept", before == after, f"{before} became {after}")
 check("--help on a terminal: stderr", err == b"", repr(err))
 
-if failures:
-    print("\n".join(failures))
-    print(f"{len(failures)} failed")
-    sys.exit(1)
-print("command line program: all cases passed")
+failures.finish("command line program: all cases passed")

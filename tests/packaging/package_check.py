@@ -5,7 +5,7 @@ nothing else), lintian (an error fails, warnings are shown), and the package
 unpacked into a scratch folder, where the program answers --version and
 every file passes the install checks.
 
-Usage: package_check.py BUILD_DIR SOURCE_DIR VERSION WINDOW_BUILT(yes|no)
+Usage: package_check.py BUILD_DIR SOURCE_DIR VERSION WINDOW_BUILT TERMINAL_BUILT (yes|no each)
 Exit status 77 (a skip) when a packaging or checking tool is not installed.
 """
 import gzip
@@ -18,7 +18,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import installed_tree as tree  # noqa: E402
 
-build, source, version, window = sys.argv[1:5]
+build, source, version, window, terminal = sys.argv[1:6]
 failures = []
 
 PACKAGE_FILES = tree.COMMON_FILES | {f"{tree.DOC}/copyright", f"{tree.DOC}/changelog.gz"}
@@ -68,7 +68,8 @@ def check_fields(deb, arch):
         failures.append(f"Description has no summary or no long text: {fields['Description']!r}")
     # Found by dpkg-shlibdeps from the program's libraries, never listed by hand.
     depends = [d.split()[0] for d in fields["Depends"].split(", ")]
-    wanted = [r"libc6", r"libstdc\+\+6", r"libncursesw\d+"] + ([r"libsdl2-2\.0-\d+"] if window == "yes" else [])
+    wanted = ([r"libc6", r"libstdc\+\+6"] + ([r"libncursesw\d+"] if terminal == "yes" else []) +
+              ([r"libsdl2-2\.0-\d+"] if window == "yes" else []))
     for pattern in wanted:
         if not any(re.fullmatch(pattern, d) for d in depends):
             failures.append(f"Depends {fields['Depends']!r} lacks {pattern}")

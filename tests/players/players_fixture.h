@@ -1,5 +1,6 @@
-// A game on the scripted platform with its lists created and the display
-// open, for driving name entry and the questioning phases directly.
+// A game on the scripted platform with its lists created, the display open
+// and the players' own small question bank, for driving name entry, the
+// questioning phases and the question screen directly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "fixture_bank.h"
 #include "game/game.h"
 #include "support/scripted_platform.h"
+#include "support/screen_reading.h"
 
 // A scripted platform that answers question pages by reading them: it
 // presses the key of the row showing the wanted option's text, after any
@@ -28,18 +31,6 @@ public:
     std::vector<int> answeredPositions; // the screen position (1-5) chosen
     std::vector<Grid> otherScreens;     // one per other key
 
-    static bool isQuestionPage(const Grid& g) { return g.rowText(3).substr(61, 10) == "Domanda n."; }
-    // The screen position showing the text, or 0.
-    static int positionOf(const Grid& g, const std::string& option) {
-        for (int p = 1; p <= 5; ++p) {
-            const std::string row = g.rowText(10 + 2 * p);
-            if (row.substr(0, 23) == std::string(20, ' ') + std::to_string(p) + "  " &&
-                row.substr(23) == option + std::string(57 - option.size(), ' '))
-                return p;
-        }
-        return 0;
-    }
-
     void wait(Waiting what, int milliseconds) override {
         if (what == Waiting::ForKey && !keysLeft()) pressNext();
         ScriptedPlatform::wait(what, milliseconds);
@@ -48,7 +39,7 @@ public:
 private:
     void pressNext() {
         const Grid& shown = screen();
-        if (!isQuestionPage(shown)) {
+        if (!screenreading::isQuestionPage(shown)) {
             if (otherKeys.empty()) return;  // the script ends here
             otherScreens.push_back(shown);
             press(otherKeys.front());
@@ -62,7 +53,7 @@ private:
             answer.ignoredKeys.erase(answer.ignoredKeys.begin());
             return;
         }
-        const int position = positionOf(shown, answer.option);
+        const int position = screenreading::positionShowing(shown, answer.option);
         if (position == 0) return;  // not shown: the script ends
         answeredScreens.push_back(shown);
         answeredPositions.push_back(position);
@@ -78,7 +69,8 @@ struct PlayersFixture : ::testing::Test {
     explicit PlayersFixture(GameSettings settings = GameSettings{9, 9, 3}) {
         game.console.platform = &platform;
         game.settings = settings;
-        game.bankSize = 27;
+        game.bank.lines = kFixtureBankLines;
+        game.bankSize = kFixtureBankSize;
         createLists(game);
         openDisplay(game.console);
     }

@@ -40,7 +40,8 @@ TEST_P(QuestionScreen, ShowsTheQuestionAndReturnsTheBankPosition) {
         moveCursor(con, row, 1);
         printText(con, std::string(80, 'X'));
     }
-    moveCursor(con, 3, 62);
+    // The cursor anywhere: the number finds its own place behind the header.
+    moveCursor(con, 22, 5);
     setColour(con, 4);
     platform.answers.push_back({c.choose, c.ignoredKeys});
 
@@ -81,47 +82,41 @@ TEST_P(QuestionScreen, ShowsTheQuestionAndReturnsTheBankPosition) {
     EXPECT_FALSE(platform.keysLeft());
 }
 
-const std::vector<std::string> kColours = {"Verde", "Rosso", "Blu", "Nero", "Giallo"};
-const std::vector<std::string> kSeasons = {"Estate", "Primavera", "Autunno", "Inverno", ""};
-const std::vector<std::string> kSuits = {"Cuori \x03", "Quadri \x04", "Fiori \x05", "Picche \x06", ""};
+std::vector<std::string> optionsOf(int n) {
+    const auto& o = kFixtureQuestions[n - 1].options;
+    return {o.begin(), o.end()};
+}
+const std::string& promptOf(int n) { return kFixtureQuestions[n - 1].prompt; }
 const std::vector<std::string> kIgnored = {"5", "0", "6", "7", "8", "9", "a", " ", kEnter, kEsc, std::string("\0H", 2),
                                            std::string("\0;", 2), kBackspace};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuestionScreen,
     ::testing::Values(
-        ScreenCase{"colour first option", 1, 1, "Quale colore preferisci tra questi ?", kColours, "Verde", {}, '0'},
-        ScreenCase{"colour last option as question 21", 1, 21, "Quale colore preferisci tra questi ?", kColours,
-                   "Giallo", {}, '4'},
-        ScreenCase{"colour middle option", 1, 7, "Quale colore preferisci tra questi ?", kColours, "Blu", {"0"}, '2'},
-        ScreenCase{"season ignores 5 and other keys", 3, 2, "Qual \x82 la tua stagione preferita ?", kSeasons,
-                   "Inverno", kIgnored, '3'},
-        ScreenCase{"card suits", 17, 12, "Il tuo seme preferito in un mazzo di carte \x82...", kSuits, "Picche \x06", {},
+        ScreenCase{"colour first option", kColourQuestion, 1, promptOf(kColourQuestion), optionsOf(kColourQuestion),
+                   "Verde", {}, '0'},
+        ScreenCase{"colour last option as question 21", kColourQuestion, 21, promptOf(kColourQuestion),
+                   optionsOf(kColourQuestion), "Giallo", {}, '4'},
+        ScreenCase{"colour middle option", kColourQuestion, 7, promptOf(kColourQuestion), optionsOf(kColourQuestion),
+                   "Blu", {"0"}, '2'},
+        ScreenCase{"season ignores 5 and other keys", kSeasonQuestion, 2, promptOf(kSeasonQuestion),
+                   optionsOf(kSeasonQuestion), "Inverno", kIgnored, '3'},
+        ScreenCase{"card suits", kSuitQuestion, 12, promptOf(kSuitQuestion), optionsOf(kSuitQuestion), "Picche \x06", {},
                    '3'},
-        ScreenCase{"longest prompt", 14, 3, "Quale professione preferiresti esercitare tra le seguenti ?",
-                   {"Commercialista", "Notaio", "Avvocato", "Giudice", "Ingegnere"}, "Ingegnere", {}, '4'},
-        ScreenCase{"longest option", 27, 20, "Se tu fossi un parlamentare...",
-                   {"faresti un mucchio di leggi", "staresti a casa a grattarti", "ti vergogneresti",
-                    "cercheresti di ripulire la classe politica", "seguiresti le buone e le cattive correnti"},
-                   "cercheresti di ripulire la classe politica", {}, '3'}),
+        ScreenCase{"longest prompt and option that fit", kLongestQuestion, 3, promptOf(kLongestQuestion),
+                   optionsOf(kLongestQuestion), "risposta lunga fino all ultima colonna della sua riga: 57", {}, '2'},
+        ScreenCase{"last question of the bank", kLastQuestion, 20, promptOf(kLastQuestion), optionsOf(kLastQuestion),
+                   "quinta", {}, '4'}),
     [](const auto& testInfo) { return caseName(testInfo.param.what); });
 
 TEST_F(PlayersFixture, FetchQuestionRewindsAndReadsUpToIt) {
-    const std::vector<std::pair<int, std::string>> prompts = {
-        {1, "Quale colore preferisci tra questi ?"},
-        {27, "Se tu fossi un parlamentare..."},
-        {3, "Qual \x82 la tua stagione preferita ?"},
-        {3, "Qual \x82 la tua stagione preferita ?"},
-        {16, "Ti interesserebbe approfondire..."},
-    };
-    for (const auto& [n, prompt] : prompts) {
+    for (int n : {kColourQuestion, kLastQuestion, kSeasonQuestion, kSeasonQuestion, kLongestQuestion}) {
         const Question question = fetchQuestion(game, n);
-        EXPECT_EQ(question.prompt, prompt) << n;
-        if (n < 27) {
-            EXPECT_NE(readNext(game.bank).prompt, prompt) << "the read position is left behind question " << n;
-        }
+        EXPECT_EQ(question.prompt, promptOf(n)) << n;
+        for (int p = 0; p < 5; ++p) EXPECT_EQ(question.options[p], optionsOf(n)[p]) << n << " option " << p;
+        // The read position is left right behind question n.
+        EXPECT_EQ(readNext(game.bank).prompt, n < kFixtureBankSize ? promptOf(n + 1) : "*") << n;
     }
-    EXPECT_EQ(fetchQuestion(game, 23).options, (std::array<Text, 5>{"Primavera", "Estate", "Autunno", "Inverno", ""}));
 }
 
 // The shuffle written out plainly: ten exchanges of positions a and b, each

@@ -13,9 +13,10 @@ std::string centred(const std::string& text, int column) {
     return std::string(column - 1, ' ') + text + std::string(81 - column - text.size(), ' ');
 }
 
-// Questions 1, 3 and 17 of the bank: colours, seasons (fifth option empty), card suits.
-const std::vector<std::string> kPrompts = {"Quale colore preferisci tra questi ?", "Qual \x82 la tua stagione preferita ?",
-                                           "Il tuo seme preferito in un mazzo di carte \x82..."};
+// The fixture bank's colours, seasons (fifth option empty) and card suits.
+const std::vector<std::string> kPrompts = {kFixtureQuestions[kColourQuestion - 1].prompt,
+                                           kFixtureQuestions[kSeasonQuestion - 1].prompt,
+                                           kFixtureQuestions[kSuitQuestion - 1].prompt};
 
 struct PlayerScript {
     Group group;
@@ -34,7 +35,7 @@ const std::vector<PlayerScript> kPlayers = {
 class QuestioningRun : public PlayersFixture {
 protected:
     QuestioningRun() : PlayersFixture(GameSettings{2, 2, 3}) {
-        game.drawnQuestions = {0, 1, 3, 17};
+        game.drawnQuestions = {0, kColourQuestion, kSeasonQuestion, kSuitQuestion};
         game.menNames = {kPlayers[0].name, kPlayers[1].name};
         game.womenNames = {kPlayers[2].name, kPlayers[3].name};
         game.menAnswers = {"stale", "x"};  // emptied when each turn begins
@@ -131,7 +132,7 @@ TEST_F(QuestioningRun, KeyFoundByTheOpeningPauseIsDropped) {
     EXPECT_EQ(platform.closes(), 0);
     ASSERT_EQ(platform.screensAtKeys().size(), 3u);
     EXPECT_EQ(platform.screensAtKeys()[2].rowText(12), centred("DOMANDE PER ABCDEFGHIJ", 29));
-    EXPECT_TRUE(AnsweringPlatform::isQuestionPage(platform.screen()));
+    EXPECT_TRUE(screenreading::isQuestionPage(platform.screen()));
     EXPECT_EQ(game.menAnswers[0], "");
 }
 

@@ -18,17 +18,13 @@
 #include "bank/question_bank.h"
 #include "game/driver.h"
 #include "support/scripted_platform.h"
+#include "support/screen_reading.h"
 
 namespace {
 
 const std::string kEsc = "\x1b";
 
 std::string sp(int n) { return std::string(n, ' '); }
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // Option texts by prompt, in bank order, as the bank lists them.
 std::map<std::string, std::array<std::string, 5>> bankOptions() {
@@ -67,7 +63,7 @@ public:
 
     void present(const Grid& grid, int scrolledRows) override {
         ScriptedPlatform::present(grid, scrolledRows);
-        if (!showing_ && grid.rowText(12) == sp(19) + "CLASSIFICA DELLE COPPIE:" + sp(37)) {
+        if (!showing_ && screenreading::isResultsStart(grid)) {
             showing_ = true;
             scrolled_ = 0;
             pressDuringPause(kEsc, elapsedSeconds() + showSeconds_);
@@ -81,32 +77,27 @@ public:
 
 private:
     void respond() {
-        const std::string row3 = row(3);
-        if (row3.compare(61, 11, "Domanda n. ") == 0) return answer(row3);
-        const std::string row12 = trimmed(row(12));
-        if (row12.rfind("DOMANDE PER ", 0) == 0) questionedOrder.push_back(row12.substr(12));
+        if (screenreading::isQuestionPage(screen())) return answer();
+        const std::string announced = screenreading::announcedName(screen());
+        if (!announced.empty()) questionedOrder.push_back(announced);
         press(" ");  // the opening screen and the announcements go on at any key
     }
 
-    void answer(const std::string& row3) {
+    void answer() {
         ++questionsSeen;
-        const int q = std::stoi(row3.substr(72, 2));
-        const std::string name = trimmed(row3.substr(41, 10));
+        const Grid& shown = screen();
+        const int q = screenreading::questionNumber(shown);
+        const std::string name = screenreading::questionedName(shown);
         Player& player = *std::find_if(players_.begin(), players_.end(), [&](const Player& p) { return p.name == name; });
         ASSERT_EQ(static_cast<int>(player.answers.size()), q - 1) << name;
-        const auto& options = bank_.at(trimmed(row(8)));
+        const std::string prompt = screenreading::prompt(shown);
+        const auto& options = bank_.at(prompt);
         int digit = (player.group == Group::Men ? menPlan_ : womenPlan_)(player.index, q);
         if (options[digit].empty()) digit = 3;
-        for (int p = 0; p < 5; ++p) {
-            const std::string shown = row(12 + 2 * p);
-            if (shown.substr(23) == options[digit] + sp(57 - static_cast<int>(options[digit].size()))) {
-                ASSERT_EQ(shown.substr(19, 4), " " + std::to_string(p + 1) + "  ");
-                player.answers += static_cast<char>('0' + digit);
-                press(std::to_string(p + 1));
-                return;
-            }
-        }
-        FAIL() << "option " << digit << " of \"" << trimmed(row(8)) << "\" not shown";
+        const int position = screenreading::positionShowing(shown, options[digit]);
+        ASSERT_NE(position, 0) << "option " << digit << " of \"" << prompt << "\" not shown";
+        player.answers += static_cast<char>('0' + digit);
+        press(std::to_string(position));
     }
 
     std::vector<Player>& players_;

@@ -16,8 +16,11 @@ struct KeepingPlatform : ScriptedPlatform {
 
 }  // namespace
 
-Grid titleScreen() {
+Grid titleScreen() { return screenAfter({}); }
+
+Grid screenAfter(const std::vector<std::string>& keys) {
     ScriptedPlatform platform;
+    for (const std::string& key : keys) platform.press(key);
     try {
         runGame(platform);
     } catch (const ScriptEnded&) {

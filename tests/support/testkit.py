@@ -1,5 +1,6 @@
 """What the test scripts share: the skip that CTest counts as skipped, a
-command run with a time bound, and one PNG reader.
+command run with a time bound, one PNG reader, and the list of failures a
+script gathers before it reports them all.
 
 The scripts import it with the support folder on their path:
 
@@ -114,3 +115,25 @@ def read_png(path):
                 line.append(tuple(palette[3 * n:3 * n + 3]) + (alpha[n] if n < len(alpha) else 255,))
             rows.append(line)
     return width, height, rows
+
+
+class Failures:
+    """What a script found wrong, gathered so that one run reports all of it:
+    check() notes a failed condition, finish() prints them and ends the test
+    failed, or says that everything passed."""
+
+    def __init__(self):
+        self.found = []
+
+    def add(self, text):
+        self.found.append(text)
+
+    def check(self, what, condition, detail=""):
+        if not condition:
+            self.add(f"{what}: {detail}" if detail else what)
+
+    def finish(self, passed):
+        if self.found:
+            print("\n".join(self.found))
+            sys.exit(f"{len(self.found)} failed")
+        print(passed)

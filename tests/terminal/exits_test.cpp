@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/setup_walk.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -112,13 +113,7 @@ INSTANTIATE_TEST_SUITE_P(RealTime, Signals, ::testing::ValuesIn(realTimeSignals(
 TEST(Exit, SignalDuringNameEntry) {
     SKIP_WITHOUT_TMUX();
     Session game;
-    ASSERT_TRUE(game.waitForText("Quanti uomini"));
-    game.key("1");
-    ASSERT_TRUE(game.waitForText("Quante donne"));
-    game.key("1");
-    ASSERT_TRUE(game.waitForText("Risposta: 10"));
-    game.key("Enter");
-    ASSERT_TRUE(game.waitForText("INSERIMENTO NOMI UOMINI."));
+    ASSERT_TRUE(tmuxtest::setupToNames(game, 1, 1));
     game.type("m");
     ASSERT_TRUE(game.waitFor([](const tmuxtest::Screen& s) { return s.text(3, 36, 36) == "M"; }));
     ASSERT_EQ(kill(game.programPid(), SIGTERM), 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/process_usage.h"
+#include "terminal/setup_walk.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -26,15 +27,7 @@ using tmuxtest::Session;
 // Plays from the title to the results show: the counts given, 3 questions,
 // default names, every answer 1.
 void playToResults(const Session& game, int players) {
-    const std::string count = std::to_string(players);
-    ASSERT_TRUE(game.waitForText("Quanti uomini"));
-    game.key(count);
-    ASSERT_TRUE(game.waitForText("Quante donne"));
-    game.key(count);
-    ASSERT_TRUE(game.waitForText("Risposta: 10"));
-    game.key("3");
-    ASSERT_TRUE(game.waitForText("Risposta:  3"));
-    game.key("Enter");
+    ASSERT_TRUE(tmuxtest::setupToNames(game, players, players, "3"));
     for (const char* header : {"INSERIMENTO NOMI UOMINI.", "INSERIMENTO NOMI DONNE."}) {
         ASSERT_TRUE(game.waitForText(header));
         for (int n = 1; n <= players; ++n) {
@@ -127,30 +120,8 @@ TEST(WholeGame, EscapeBehindAFullBufferTakesTheNewestKeysPlace) {
     EXPECT_TRUE(game.modesRestored());
 }
 
-// What a process has used so far: processor time in clock ticks, and the
-// times it went to sleep of its own accord (each one a wake-up later).
-struct Usage {
-    long ticks = 0;
-    long sleeps = 0;
-};
-
-Usage usageOf(pid_t pid) { return {processusage::cpuTicks(pid), processusage::voluntarySleeps(pid)}; }
-
-// A process's cost over a span: the share of one core it used, and its
-// wake-ups per second.
-struct Cost {
-    double percentOfACore = 0;
-    double wakeUpsPerSecond = 0;
-};
-
-Cost costOver(pid_t pid, std::chrono::seconds span) {
-    const Usage before = usageOf(pid);
-    std::this_thread::sleep_for(span);
-    const Usage after = usageOf(pid);
-    const double seconds = static_cast<double>(span.count());
-    return {100.0 * static_cast<double>(after.ticks - before.ticks) / (static_cast<double>(sysconf(_SC_CLK_TCK)) * seconds),
-            static_cast<double>(after.sleeps - before.sleeps) / seconds};
-}
+using processusage::Cost;
+using processusage::costOver;
 
 // Keys typed during the results show wait in the queue, one taken by each
 // one-second pause; meanwhile the pauses must go on sleeping, not spin.

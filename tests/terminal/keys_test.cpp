@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp437_chart.h"
+#include "pc/cp437_chart.h"
+#include "pc/pc_keys.h"
+#include "terminal/setup_walk.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -43,16 +45,10 @@ protected:
     std::optional<Session> game;
 
     // Starts a game and goes to the men's name screen.
-    void startNames(const char* men) {
+    void startNames(int men) {
         if (!tmuxtest::haveTmux()) GTEST_SKIP() << "tmux is not installed";
         game.emplace();
-        ASSERT_TRUE(game->waitForText("Quanti uomini"));
-        game->key(men);
-        ASSERT_TRUE(game->waitForText("Quante donne"));
-        game->key("1");
-        ASSERT_TRUE(game->waitForText("Risposta: 10"));
-        game->key("Enter");
-        ASSERT_TRUE(game->waitForText("INSERIMENTO NOMI UOMINI."));
+        ASSERT_TRUE(tmuxtest::setupToNames(*game, men, 1));
     }
     std::string fieldOnScreen(int row) const { return game->screen().text(row, kFieldFirst, kFieldLast); }
     bool waitForField(int row, const std::string& shown) const {
@@ -71,19 +67,31 @@ struct KeyCase {
     std::vector<int> codes;  // what the game receives; none: the key is dropped
 };
 
-// Scan codes from the PC keyboard's chart (scan code set 1); control
-// characters by their ASCII codes. A key that gives nothing is followed by
-// one that does, which shows it was dropped: had it given a key, the field
-// would show it, or Enter, Backspace or a clear screen would have acted.
+// The codes of a PC key text, whose values the PC key table's own test
+// checks against the PC keyboard's chart.
+std::vector<int> codesOf(const std::string& text) {
+    std::vector<int> codes;
+    for (char c : text) codes.push_back(static_cast<unsigned char>(c));
+    return codes;
+}
+std::vector<int> pc(PcKey key) { return codesOf(pcExtendedKeyText(key, PcModifier::None)); }
+std::vector<int> alt(char32_t ch) { return codesOf(pcAltText(ch)); }
+
+// The PC keys each terminal key is; control characters by their ASCII
+// codes. A key that gives nothing is followed by one that does, which shows
+// it was dropped: had it given a key, the field would show it, or Enter,
+// Backspace or a clear screen would have acted.
 const std::vector<KeyCase> kGlyphKeys = {
-    {"Up", false, {0, 72}},    {"Down", false, {0, 80}},   {"Left", false, {0, 75}},  {"Right", false, {0, 77}},
-    {"Home", false, {0, 71}},  {"End", false, {0, 79}},    {"PPage", false, {0, 73}}, {"NPage", false, {0, 81}},
-    {"IC", false, {0, 82}},    {"DC", false, {0, 83}},
-    {"F1", false, {0, 59}},    {"F2", false, {0, 60}},     {"F3", false, {0, 61}},    {"F4", false, {0, 62}},
-    {"F5", false, {0, 63}},    {"F6", false, {0, 64}},     {"F7", false, {0, 65}},    {"F8", false, {0, 66}},
-    {"F9", false, {0, 67}},    {"F10", false, {0, 68}},    {"F11", false, {0, 133}},  {"F12", false, {0, 134}},
-    {"M-q", false, {0, 16}},   {"M-z", false, {0, 44}},    {"M-m", false, {0, 50}},   {"M-P", false, {0, 25}},
-    {"M-1", false, {0, 120}},  {"M-x", false, {0, 45}},
+    {"Up", false, pc(PcKey::Up)},      {"Down", false, pc(PcKey::Down)},   {"Left", false, pc(PcKey::Left)},
+    {"Right", false, pc(PcKey::Right)}, {"Home", false, pc(PcKey::Home)},  {"End", false, pc(PcKey::End)},
+    {"PPage", false, pc(PcKey::PageUp)}, {"NPage", false, pc(PcKey::PageDown)}, {"IC", false, pc(PcKey::Insert)},
+    {"DC", false, pc(PcKey::Delete)},
+    {"F1", false, pc(PcKey::F1)},   {"F2", false, pc(PcKey::F2)},   {"F3", false, pc(PcKey::F3)},
+    {"F4", false, pc(PcKey::F4)},   {"F5", false, pc(PcKey::F5)},   {"F6", false, pc(PcKey::F6)},
+    {"F7", false, pc(PcKey::F7)},   {"F8", false, pc(PcKey::F8)},   {"F9", false, pc(PcKey::F9)},
+    {"F10", false, pc(PcKey::F10)}, {"F11", false, pc(PcKey::F11)}, {"F12", false, pc(PcKey::F12)},
+    {"M-q", false, alt(U'q')},  {"M-z", false, alt(U'z')},  {"M-m", false, alt(U'm')},  {"M-P", false, alt(U'p')},
+    {"M-1", false, alt(U'1')},  {"M-x", false, alt(U'x')},
     {"C-a", false, {1}},  {"C-b", false, {2}},  {"C-c", false, {3}},  {"C-d", false, {4}},  {"C-e", false, {5}},
     {"C-f", false, {6}},  {"C-n", false, {14}}, {"C-o", false, {15}}, {"C-p", false, {16}}, {"C-q", false, {17}},
     {"C-r", false, {18}}, {"C-s", false, {19}}, {"C-t", false, {20}}, {"C-u", false, {21}}, {"C-v", false, {22}},
@@ -104,7 +112,7 @@ const std::vector<KeyCase> kGlyphKeys = {
 void PrintTo(const KeyCase& k, std::ostream* out) { *out << (k.typed ? "typed " : "key ") << k.key; }
 
 TEST_F(NameEntry, EachKeyArrivesAsItsCodes) {
-    startNames("1");
+    startNames(1);
     Field field;
     for (const KeyCase& k : kGlyphKeys) {
         if (k.typed)
@@ -124,7 +132,7 @@ TEST_F(NameEntry, EachKeyArrivesAsItsCodes) {
 }
 
 TEST_F(NameEntry, BackspaceAsDelAndAsCtrlH) {
-    startNames("1");
+    startNames(1);
     struct Step {
         const char* key;
         const char* field;
@@ -140,7 +148,7 @@ TEST_F(NameEntry, BackspaceAsDelAndAsCtrlH) {
 }
 
 TEST_F(NameEntry, LoneEscapeIsSeenAtOnce) {
-    startNames("1");
+    startNames(1);
     auto sent = tmuxtest::Clock::now();
     game->key("Escape");
     ASSERT_TRUE(waitForField(3, "         ←"));
@@ -152,7 +160,7 @@ TEST_F(NameEntry, LoneEscapeIsSeenAtOnce) {
 // Codes that the console carries out instead of drawing: what they do to the
 // screen shows that they arrived.
 TEST_F(NameEntry, KeysWhoseCodesActOnTheScreen) {
-    startNames("5");
+    startNames(5);
     // Tab (9): the field's blanks end at column 34, the tab runs to column 41.
     game->key("Tab");
     std::this_thread::sleep_for(300ms);  // nothing to see yet: keys typed ahead are thrown away
@@ -252,7 +260,7 @@ std::string firstProblem(const std::string& out) {
 }
 
 TEST_F(NameEntry, NothingTypedReachesTheTerminalAsControl) {
-    startNames("1");
+    startNames(1);
     std::string title = game->display("#{pane_title}");
     game->record();
     // Keys one at a time, each added to the name and shown: ESC ] 2 ; ... BEL

@@ -8,7 +8,7 @@
 
 #include "pc/cp437.h"
 #include "terminal/terminal_screen.h"
-#include "terminal/cp437_chart.h"
+#include "pc/cp437_chart.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-// The built program's first screens as a terminal shows them: the title box's
-// shade characters, the setup questions and the name screens' headers, each
-// text in its PC colour, on a 256-colour and on an 8-colour terminal; the grid
-// centred in a larger window; a window shrunk while playing and enlarged again.
+// The built program's first screens as a terminal shows them, compared cell
+// by cell with the game's own grid: the title box's shade characters, the
+// setup questions and the name screens' headers, each text in its PC colour,
+// on a 256-colour, an 8-colour and a colourless terminal; the grid centred in
+// a larger window; a window shrunk while playing and enlarged again.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/screens.h"
+#include "terminal/setup_walk.h"
+#include "terminal/shown_grid.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -19,12 +23,13 @@ using tmuxtest::Screen;
 using tmuxtest::Session;
 using namespace std::chrono_literals;
 
-// PC colour numbers as the two terminals number them: 256 colours use the
-// palette's fixed entries, 8 colours the ANSI order with bold for the bright half.
-struct Shown {
-    int fg;
-    bool bold;
-};
+using tmuxtest::Shown;
+using tmuxtest::differences;
+using tmuxtest::fixed256;
+using tmuxtest::ansi8;
+using tmuxtest::mono;
+const std::vector<std::string> kNone;
+
 struct Terminal {
     const char* name;
     const char* term;
@@ -33,63 +38,22 @@ struct Terminal {
 
 void PrintTo(const Terminal& t, std::ostream* out) { *out << t.name << " (TERM=" << t.term << ")"; }
 
-Shown fixed256(int pc) {
-    const int table[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
-    return {table[pc], false};
-}
-Shown ansi8(int pc) {
-    const int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return {table[pc & 7], pc >= 8};
-}
-// Without colours: the default colour, bold for the bright half.
-Shown mono(int pc) { return {-1, pc >= 8}; }
-
-struct Expected {
-    int row, column;
-    std::string text;
-    int pc;  // PC colour of the text
-};
-
+// The first screens, each reached by one more key, shown once the text
+// waited for appears: compared with the game's own grid after the same keys.
 struct Stage {
-    const char* key;   // pressed first ("" for none)
+    const char* key;  // tmux's name for it ("" for none)
     std::string waitFor;
-    std::vector<Expected> rows;
+    std::vector<std::string> keys;  // the keys so far, as the game reads them
 };
-
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 std::vector<Stage> stages() {
-    const std::string dark = "▓", mid = "▒", light = "░";
-    const std::string row7 = repeat(dark, 29);
-    const std::string row8 = dark + repeat(mid, 27) + dark;
-    const std::string row9 = dark + mid + repeat(light, 25) + mid + dark;
-    const std::string row10 = dark + mid + light + std::string(23, ' ') + light + mid + dark;
-    const std::string row11 = dark + mid + light + " AMORICOMPATIBILIMETRO " + light + mid + dark;
     return {
-        {"", "Quanti uomini",
-         {{5, 31, "Quanti uomini ? (1-9)", 3},
-          {7, 26, row7, 4}, {8, 26, row8, 4}, {9, 26, row9, 4}, {10, 26, row10, 4}, {11, 26, row11, 4},
-          {12, 26, row10, 4}, {13, 26, row9, 4}, {14, 26, row8, 4}, {15, 26, row7, 4}}},
-        {"1", "Uomini: 1", {{5, 30, "      Uomini: 1       ", 3}, {17, 31, "Quante donne ? (1-9)", 5}}},
-        {"2", "Donne: 2",
-         {{17, 30, "      Donne: 2        ", 5},
-          {19, 15, "Quante domande a testa devo fare ?  (min.  3, max 21)", 6},
-          {20, 36, "Risposta: 10", 6}}},
-        {"Enter", "INSERIMENTO NOMI UOMINI.",
-         {{1, 17, "AMORICOMPATIBILIMETRO: ", 8}, {1, 40, "INSERIMENTO NOMI UOMINI.", 3}, {3, 15, "Nome n. 1 : ", 3}}},
-        {"Enter", "INSERIMENTO NOMI DONNE.",
-         {{1, 17, "AMORICOMPATIBILIMETRO: ", 8}, {1, 40, "INSERIMENTO NOMI DONNE. ", 5}, {3, 15, "Nome n. 1 : ", 5}}},
+        {"", "Quanti uomini", {}},
+        {"1", "Uomini: 1", {"1"}},
+        {"2", "Donne: 2", {"1", "2"}},
+        {"Enter", "INSERIMENTO NOMI UOMINI.", {"1", "2", "\r"}},
+        {"Enter", "INSERIMENTO NOMI DONNE.", {"1", "2", "\r", "\r"}},
     };
-}
-
-int columnsOf(const std::string& utf8) {
-    int n = 0;
-    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
 }
 
 class FirstScreens : public ::testing::TestWithParam<Terminal> {};
@@ -104,18 +68,8 @@ TEST_P(FirstScreens, TextsGlyphsAndColours) {
     for (const Stage& stage : stages()) {
         if (*stage.key) game.key(stage.key);
         ASSERT_TRUE(game.waitForText(stage.waitFor)) << stage.waitFor;
-        Screen screen = game.screen();
-        for (const Expected& e : stage.rows) {
-            int last = e.column + columnsOf(e.text) - 1;
-            EXPECT_EQ(screen.text(e.row, e.column, last), e.text) << "row " << e.row;
-            Shown want = t.colour(e.pc);
-            for (int c = e.column; c <= last; ++c) {
-                if (screen.at(e.row, c).ch == U' ') continue;
-                EXPECT_EQ(screen.at(e.row, c).fg, want.fg) << "row " << e.row << " column " << c;
-                EXPECT_EQ(screen.at(e.row, c).bold, want.bold) << "row " << e.row << " column " << c;
-            }
-        }
-        EXPECT_FALSE(screen.contains("$<")) << "padding shown as text";
+        EXPECT_EQ(differences(game.screen(), screenAfter(stage.keys), t.colour), kNone) << stage.waitFor;
+        EXPECT_FALSE(game.screen().contains("$<")) << "padding shown as text";
     }
     // Terminfo padding ("$<5>") is a delay, never text to write.
     EXPECT_EQ(game.written().find("$<"), std::string::npos);
@@ -139,19 +93,9 @@ TEST_P(PaddedTerminals, FirstScreenThenEscapeWithoutPaddingAsText) {
     options.term = GetParam().term;
     options.recordFromStart = true;
     Session game(options);
-    const Stage first = stages()[0];
-    ASSERT_TRUE(game.waitForText(first.waitFor));
-    Screen screen = game.screen();
-    for (const Expected& e : first.rows)
-        EXPECT_EQ(screen.text(e.row, e.column, e.column + columnsOf(e.text) - 1), e.text) << "row " << e.row;
-    for (int r = 1; r <= 25; ++r) {
-        if (r == 5 || (r >= 7 && r <= 15)) continue;
-        EXPECT_EQ(screen.line(r), "") << "row " << r;
-    }
-    game.key("1");
-    ASSERT_TRUE(game.waitForText("Quante donne"));
-    game.key("1");
-    ASSERT_TRUE(game.waitForText("Risposta: 10"));
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    EXPECT_EQ(differences(game.screen(), titleScreen()), kNone);
+    ASSERT_TRUE(tmuxtest::answerCounts(game, 1, 1));
     EXPECT_FALSE(game.screen().contains("$<"));
     game.key("Escape");
     EXPECT_EQ(game.waitExit(), 0);
@@ -175,10 +119,13 @@ TEST(Window, LargerWindowShowsTheGridCentred) {
     ASSERT_TRUE(game.waitForText("Quanti uomini"));
     Screen screen = game.screen();
     // (100 - 80) / 2 = 10 columns and (30 - 25) / 2 = 2 rows of margin.
+    EXPECT_EQ(differences(screen, titleScreen(), nullptr, 2, 10), kNone);
     EXPECT_EQ(screen.text(7, 41, 61), "Quanti uomini ? (1-9)");
-    EXPECT_EQ(screen.text(9, 36, 36), "▓");
-    EXPECT_EQ(screen.text(13, 36, 64), "▓▒░ AMORICOMPATIBILIMETRO ░▒▓");
     for (int r : {1, 2, 28, 29, 30}) EXPECT_EQ(screen.line(r), "") << "row " << r;
+    for (int r = 3; r <= 27; ++r) {
+        EXPECT_EQ(screen.text(r, 1, 10), std::string(10, ' ')) << "row " << r;
+        EXPECT_EQ(screen.text(r, 91, 100), std::string(10, ' ')) << "row " << r;
+    }
 }
 
 TEST(Window, ShrunkThenEnlargedKeepsTheGameAndRedraws) {
@@ -191,30 +138,13 @@ TEST(Window, ShrunkThenEnlargedKeepsTheGameAndRedraws) {
     game.key("2");  // the game goes on while the window is small
     game.tmux({"resize-window", "-t", "game", "-x", "80", "-y", "25"});
     ASSERT_TRUE(game.waitForText("Quante donne"));
-    Screen screen = game.screen();
-    EXPECT_EQ(screen.line(1), "");
-    EXPECT_EQ(screen.line(5), "                                   Uomini: 2");
-    EXPECT_EQ(screen.text(11, 26, 54), "▓▒░ AMORICOMPATIBILIMETRO ░▒▓");
-    EXPECT_EQ(screen.line(17), "                              Quante donne ? (1-9)");
+    EXPECT_EQ(differences(game.screen(), screenAfter({"2"})), kNone);
     EXPECT_EQ(game.waitExit(0ms), -1);  // still running
 }
 
-// The screen after "2" for the men: the title box, the men's count and the
-// women's question, every other cell blank.
-void expectWholeAfterTwoMen(const Screen& screen) {
-    const Stage first = stages()[0];
-    for (const Expected& e : first.rows) {
-        if (e.row == 5) continue;
-        EXPECT_EQ(screen.text(e.row, e.column, e.column + columnsOf(e.text) - 1), e.text) << "row " << e.row;
-    }
-    EXPECT_EQ(screen.line(5), "                                   Uomini: 2");
-    EXPECT_EQ(screen.line(17), "                              Quante donne ? (1-9)");
-    for (int r : {1, 2, 3, 4, 6, 16, 18, 19, 20, 21, 22, 23, 24, 25}) EXPECT_EQ(screen.line(r), "") << "row " << r;
-    for (int r = 7; r <= 15; ++r) {
-        EXPECT_EQ(screen.text(r, 1, 25), std::string(25, ' ')) << "row " << r;
-        EXPECT_EQ(screen.text(r, 55, 80), std::string(26, ' ')) << "row " << r;
-    }
-}
+// The screen after "2" for the men, whole: the title box, the men's count
+// and the women's question, every other cell blank.
+void expectWholeAfterTwoMen(const Screen& screen) { EXPECT_EQ(differences(screen, screenAfter({"2"})), kNone); }
 
 bool showsQuestionForWomen(const Screen& s) { return s.contains("Quante donne ? (1-9)") && s.contains("Uomini: 2"); }
 

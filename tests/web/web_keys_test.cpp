@@ -1,6 +1,7 @@
-// The page's keys as PC key texts, each mapping table walked whole against
-// charts written here from the PC keyboard's scan codes (scan code set 1, with
-// the BIOS's codes for Shift, Ctrl and Alt) and code page 437.
+// The page's keys as the PC keys they are, each mapping table walked whole
+// against charts written here of which browser key is which PC key (the PC
+// keys' own codes are the PC key table's, tested with it), and typed
+// characters through code page 437.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +11,6 @@
 
 namespace {
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string one(int code) { return std::string(1, static_cast<char>(code)); }
 
 WebKeyEvent keyEvent(std::string_view key, std::string_view code = "") {
@@ -23,24 +23,22 @@ WebKeyEvent withShift(WebKeyEvent e) { e.shift = true; return e; }
 WebKeyEvent withCtrl(WebKeyEvent e) { e.ctrl = true; return e; }
 WebKeyEvent withAlt(WebKeyEvent e) { e.alt = true; return e; }
 
-// The keys without a character: KeyboardEvent.key, then the scan codes
-// alone, with Shift, with Ctrl and with Alt (0: the PC gives nothing).
+std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcExtendedKeyText(key, modifier); }
+
+// The keys without a character, by KeyboardEvent.key.
 struct NamedChart {
     const char* name;
-    int plain, shift, ctrl, alt;
+    PcKey key;
 };
 constexpr NamedChart kNamedChart[] = {
-    {"ArrowUp", 72, 72, 141, 152},  {"ArrowDown", 80, 80, 145, 160}, {"ArrowLeft", 75, 75, 115, 155},
-    {"ArrowRight", 77, 77, 116, 157}, {"Home", 71, 71, 119, 151},    {"End", 79, 79, 117, 159},
-    {"PageUp", 73, 73, 132, 153},   {"PageDown", 81, 81, 118, 161},  {"Insert", 82, 82, 146, 162},
-    {"Delete", 83, 83, 147, 163},   {"Clear", 76, 76, 143, 0},
-    {"F1", 59, 84, 94, 104},  {"F2", 60, 85, 95, 105},  {"F3", 61, 86, 96, 106},  {"F4", 62, 87, 97, 107},
-    {"F5", 63, 88, 98, 108},  {"F6", 64, 89, 99, 109},  {"F7", 65, 90, 100, 110}, {"F8", 66, 91, 101, 111},
-    {"F9", 67, 92, 102, 112}, {"F10", 68, 93, 103, 113}, {"F11", 133, 135, 137, 139},
-    {"F12", 134, 136, 138, 140},
+    {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},    {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},         {"End", PcKey::End},
+    {"PageUp", PcKey::PageUp},    {"PageDown", PcKey::PageDown}, {"Insert", PcKey::Insert},
+    {"Delete", PcKey::Delete},    {"Clear", PcKey::Centre},
+    {"F1", PcKey::F1}, {"F2", PcKey::F2}, {"F3", PcKey::F3}, {"F4", PcKey::F4},   {"F5", PcKey::F5},
+    {"F6", PcKey::F6}, {"F7", PcKey::F7}, {"F8", PcKey::F8}, {"F9", PcKey::F9},   {"F10", PcKey::F10},
+    {"F11", PcKey::F11}, {"F12", PcKey::F12},
 };
-
-std::string scanText(int scan) { return scan ? ext(scan) : std::string{}; }
 
 TEST(WebKeys, EveryNamedKeyGivesItsScanCodesWithEachModifier) {
     ASSERT_EQ(kWebNamedKeys.size(), std::size(kNamedChart));
@@ -50,44 +48,45 @@ TEST(WebKeys, EveryNamedKeyGivesItsScanCodesWithEachModifier) {
     for (const NamedChart& c : kNamedChart) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(names.count(c.name));
-        EXPECT_EQ(webKeyText(keyEvent(c.name)), scanText(c.plain));
-        EXPECT_EQ(webKeyText(withShift(keyEvent(c.name))), scanText(c.shift));
-        EXPECT_EQ(webKeyText(withCtrl(keyEvent(c.name))), scanText(c.ctrl));
-        EXPECT_EQ(webKeyText(withAlt(keyEvent(c.name))), scanText(c.alt));
+        EXPECT_EQ(webKeyText(keyEvent(c.name)), pc(c.key));
+        EXPECT_EQ(webKeyText(withShift(keyEvent(c.name))), pc(c.key, PcModifier::Shift));
+        EXPECT_EQ(webKeyText(withCtrl(keyEvent(c.name))), pc(c.key, PcModifier::Ctrl));
+        EXPECT_EQ(webKeyText(withAlt(keyEvent(c.name))), pc(c.key, PcModifier::Alt));
         // Ctrl wins over Alt and Shift; Alt wins over Shift.
-        EXPECT_EQ(webKeyText(withShift(withAlt(withCtrl(keyEvent(c.name))))), scanText(c.ctrl));
-        EXPECT_EQ(webKeyText(withShift(withAlt(keyEvent(c.name)))), scanText(c.alt));
+        EXPECT_EQ(webKeyText(withShift(withAlt(withCtrl(keyEvent(c.name))))), pc(c.key, PcModifier::Ctrl));
+        EXPECT_EQ(webKeyText(withShift(withAlt(keyEvent(c.name)))), pc(c.key, PcModifier::Alt));
     }
 }
 
 TEST(WebKeys, TheKeypadWithoutNumLockIsTheEditingKeysAndWithItTypesDigits) {
-    EXPECT_EQ(webKeyText(keyEvent("ArrowUp", "Numpad8")), ext(72));
-    EXPECT_EQ(webKeyText(keyEvent("Clear", "Numpad5")), ext(76));
+    EXPECT_EQ(webKeyText(keyEvent("ArrowUp", "Numpad8")), pc(PcKey::Up));
+    EXPECT_EQ(webKeyText(keyEvent("Clear", "Numpad5")), pc(PcKey::Centre));
     EXPECT_EQ(webKeyText(keyEvent("8", "Numpad8")), "8");
     EXPECT_EQ(webKeyText(keyEvent("Enter", "NumpadEnter")), one(13));
 }
 
-// The physical keys Alt combines with, by KeyboardEvent.code, and their scan codes.
+// The physical keys Alt combines with, by KeyboardEvent.code, and the
+// character each gives on the US layout that the PC's scan codes follow.
 struct AltChart {
     const char* code;
-    int scan;  // -1: Alt with the space bar gives a blank
+    char32_t usChar;
 };
 constexpr AltChart kAltChart[] = {
-    {"KeyQ", 16}, {"KeyW", 17}, {"KeyE", 18}, {"KeyR", 19}, {"KeyT", 20}, {"KeyY", 21}, {"KeyU", 22},
-    {"KeyI", 23}, {"KeyO", 24}, {"KeyP", 25}, {"KeyA", 30}, {"KeyS", 31}, {"KeyD", 32}, {"KeyF", 33},
-    {"KeyG", 34}, {"KeyH", 35}, {"KeyJ", 36}, {"KeyK", 37}, {"KeyL", 38}, {"KeyZ", 44}, {"KeyX", 45},
-    {"KeyC", 46}, {"KeyV", 47}, {"KeyB", 48}, {"KeyN", 49}, {"KeyM", 50},
-    {"Digit1", 120}, {"Digit2", 121}, {"Digit3", 122}, {"Digit4", 123}, {"Digit5", 124}, {"Digit6", 125},
-    {"Digit7", 126}, {"Digit8", 127}, {"Digit9", 128}, {"Digit0", 129}, {"Minus", 130}, {"Equal", 131},
-    {"BracketLeft", 26}, {"BracketRight", 27}, {"Semicolon", 39}, {"Quote", 40}, {"Backquote", 41},
-    {"Backslash", 43}, {"Comma", 51}, {"Period", 52}, {"Slash", 53}, {"Space", -1},
+    {"KeyQ", 'q'}, {"KeyW", 'w'}, {"KeyE", 'e'}, {"KeyR", 'r'}, {"KeyT", 't'}, {"KeyY", 'y'}, {"KeyU", 'u'},
+    {"KeyI", 'i'}, {"KeyO", 'o'}, {"KeyP", 'p'}, {"KeyA", 'a'}, {"KeyS", 's'}, {"KeyD", 'd'}, {"KeyF", 'f'},
+    {"KeyG", 'g'}, {"KeyH", 'h'}, {"KeyJ", 'j'}, {"KeyK", 'k'}, {"KeyL", 'l'}, {"KeyZ", 'z'}, {"KeyX", 'x'},
+    {"KeyC", 'c'}, {"KeyV", 'v'}, {"KeyB", 'b'}, {"KeyN", 'n'}, {"KeyM", 'm'},
+    {"Digit1", '1'}, {"Digit2", '2'}, {"Digit3", '3'}, {"Digit4", '4'}, {"Digit5", '5'}, {"Digit6", '6'},
+    {"Digit7", '7'}, {"Digit8", '8'}, {"Digit9", '9'}, {"Digit0", '0'}, {"Minus", '-'}, {"Equal", '='},
+    {"BracketLeft", '['}, {"BracketRight", ']'}, {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'},
+    {"Backslash", '\\'}, {"Comma", ','}, {"Period", '.'}, {"Slash", '/'}, {"Space", ' '},
 };
 
 TEST(WebKeys, AltWithEveryCharacterKeyGivesThatKeysScanCodeWhateverTheLayoutPrintsOnIt) {
     ASSERT_EQ(kWebAltKeys.size(), std::size(kAltChart));
     for (const AltChart& c : kAltChart) {
         SCOPED_TRACE(c.code);
-        const std::string expected = c.scan < 0 ? std::string(" ") : ext(c.scan);
+        const std::string expected = pcAltText(c.usChar);
         // "ò" stands for whatever an Italian layout prints on the key.
         EXPECT_EQ(webKeyText(withAlt(keyEvent("\xC3\xB2", c.code))), expected);
         EXPECT_EQ(webKeyText(withShift(withAlt(keyEvent("x", c.code)))), expected);
@@ -104,13 +103,13 @@ TEST(WebKeys, EnterBackspaceTabAndEscGiveTheirControlCodes) {
         {keyEvent("Enter", "Enter"), one(13)},
         {withShift(keyEvent("Enter", "Enter")), one(13)},
         {withCtrl(keyEvent("Enter", "Enter")), one(10)},
-        {withAlt(keyEvent("Enter", "Enter")), ext(28)},
+        {withAlt(keyEvent("Enter", "Enter")), pcAltText(13)},
         {keyEvent("Backspace", "Backspace"), one(8)},
         {withCtrl(keyEvent("Backspace", "Backspace")), one(127)},
-        {withAlt(keyEvent("Backspace", "Backspace")), ext(14)},
+        {withAlt(keyEvent("Backspace", "Backspace")), pcAltText(8)},
         {keyEvent("Tab", "Tab"), one(9)},
-        {withShift(keyEvent("Tab", "Tab")), ext(15)},
-        {withAlt(keyEvent("Tab", "Tab")), ext(165)},
+        {withShift(keyEvent("Tab", "Tab")), pcBackTabText()},
+        {withAlt(keyEvent("Tab", "Tab")), pcAltText(9)},
         {withCtrl(keyEvent("Tab", "Tab")), ""},
         {keyEvent("Escape", "Escape"), one(27)},
         {withShift(keyEvent("Escape", "Escape")), one(27)},

@@ -1,9 +1,9 @@
-// The SDL keys as PC key texts, against the PC keyboard's chart written out
-// here by hand (scan code set 1): each mapping table walked whole, the
-// modifiers' order (Ctrl over Alt over Shift), the keypad with and without
-// Num Lock, letters with Ctrl and Alt, typed text through code page 437 with
-// the glyphs of control codes ignored, and which key presses take their
-// text input with them so that no key counts twice.
+// The SDL keys as the PC keys they are (the PC keys' own codes are the PC
+// key table's, tested with it): each mapping table walked whole, the
+// modifiers handed on, the keypad with and without Num Lock, letters with
+// Ctrl and Alt, typed text through code page 437 with the glyphs of control
+// codes ignored, and which key presses take their text input with them so
+// that no key counts twice.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,33 +13,26 @@
 
 namespace {
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string one(int code) { return std::string(1, static_cast<char>(code)); }
+std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcExtendedKeyText(key, modifier); }
 
-struct Chart {
-    int plain, shift, ctrl, alt;  // 0: the PC gives nothing
+// The grey keys and F keys.
+const std::map<SDL_Keycode, PcKey> kGreyKeys = {
+    {SDLK_UP, PcKey::Up},         {SDLK_DOWN, PcKey::Down},         {SDLK_LEFT, PcKey::Left},
+    {SDLK_RIGHT, PcKey::Right},   {SDLK_HOME, PcKey::Home},         {SDLK_END, PcKey::End},
+    {SDLK_PAGEUP, PcKey::PageUp}, {SDLK_PAGEDOWN, PcKey::PageDown}, {SDLK_INSERT, PcKey::Insert},
+    {SDLK_DELETE, PcKey::Delete}, {SDLK_F1, PcKey::F1},   {SDLK_F2, PcKey::F2},   {SDLK_F3, PcKey::F3},
+    {SDLK_F4, PcKey::F4},   {SDLK_F5, PcKey::F5},   {SDLK_F6, PcKey::F6},   {SDLK_F7, PcKey::F7},
+    {SDLK_F8, PcKey::F8},   {SDLK_F9, PcKey::F9},   {SDLK_F10, PcKey::F10}, {SDLK_F11, PcKey::F11},
+    {SDLK_F12, PcKey::F12},
 };
-
-// The grey keys and F keys of the PC chart.
-const std::map<SDL_Keycode, Chart> kGreyKeys = {
-    {SDLK_UP, {72, 72, 141, 152}},      {SDLK_DOWN, {80, 80, 145, 160}},    {SDLK_LEFT, {75, 75, 115, 155}},
-    {SDLK_RIGHT, {77, 77, 116, 157}},   {SDLK_HOME, {71, 71, 119, 151}},    {SDLK_END, {79, 79, 117, 159}},
-    {SDLK_PAGEUP, {73, 73, 132, 153}},  {SDLK_PAGEDOWN, {81, 81, 118, 161}}, {SDLK_INSERT, {82, 82, 146, 162}},
-    {SDLK_DELETE, {83, 83, 147, 163}},  {SDLK_F1, {59, 84, 94, 104}},       {SDLK_F2, {60, 85, 95, 105}},
-    {SDLK_F3, {61, 86, 96, 106}},       {SDLK_F4, {62, 87, 97, 107}},       {SDLK_F5, {63, 88, 98, 108}},
-    {SDLK_F6, {64, 89, 99, 109}},       {SDLK_F7, {65, 90, 100, 110}},      {SDLK_F8, {66, 91, 101, 111}},
-    {SDLK_F9, {67, 92, 102, 112}},      {SDLK_F10, {68, 93, 103, 113}},     {SDLK_F11, {133, 135, 137, 139}},
-    {SDLK_F12, {134, 136, 138, 140}},
+// The keypad with Num Lock off: its grey twins (the centre key its own).
+const std::map<SDL_Keycode, PcKey> kKeypadKeys = {
+    {SDLK_KP_8, PcKey::Up},     {SDLK_KP_2, PcKey::Down},     {SDLK_KP_4, PcKey::Left},
+    {SDLK_KP_6, PcKey::Right},  {SDLK_KP_7, PcKey::Home},     {SDLK_KP_1, PcKey::End},
+    {SDLK_KP_9, PcKey::PageUp}, {SDLK_KP_3, PcKey::PageDown}, {SDLK_KP_0, PcKey::Insert},
+    {SDLK_KP_PERIOD, PcKey::Delete}, {SDLK_KP_5, PcKey::Centre},
 };
-// The keypad with Num Lock off: its grey twin's codes (the centre key its own).
-const std::map<SDL_Keycode, Chart> kKeypadKeys = {
-    {SDLK_KP_8, {72, 0, 141, 152}}, {SDLK_KP_2, {80, 0, 145, 160}}, {SDLK_KP_4, {75, 0, 115, 155}},
-    {SDLK_KP_6, {77, 0, 116, 157}}, {SDLK_KP_7, {71, 0, 119, 151}}, {SDLK_KP_1, {79, 0, 117, 159}},
-    {SDLK_KP_9, {73, 0, 132, 153}}, {SDLK_KP_3, {81, 0, 118, 161}}, {SDLK_KP_0, {82, 0, 146, 162}},
-    {SDLK_KP_PERIOD, {83, 0, 147, 163}}, {SDLK_KP_5, {76, 0, 143, 0}},
-};
-
-std::string expected(int scan) { return scan ? ext(scan) : std::string{}; }
 
 TEST(WindowKeyTable, EveryExtendedKeyGivesThePcCodesWithEachModifier) {
     std::set<SDL_Keycode> seen;
@@ -49,20 +42,21 @@ TEST(WindowKeyTable, EveryExtendedKeyGivesThePcCodesWithEachModifier) {
         const auto& chart = k.keypad ? kKeypadKeys : kGreyKeys;
         auto found = chart.find(k.key);
         ASSERT_NE(found, chart.end()) << "not a key of the chart";
-        const Chart& c = found->second;
-        EXPECT_EQ(windowKeyText(k.key, KMOD_NONE), expected(c.plain));
-        EXPECT_EQ(windowKeyText(k.key, KMOD_LSHIFT), expected(c.shift));
-        EXPECT_EQ(windowKeyText(k.key, KMOD_RCTRL), expected(c.ctrl));
-        EXPECT_EQ(windowKeyText(k.key, KMOD_LALT), expected(c.alt));
+        const PcKey key = found->second;
+        EXPECT_EQ(windowKeyText(k.key, KMOD_NONE), pc(key));
+        // Shift with a keypad key and Num Lock off types its digit as text.
+        EXPECT_EQ(windowKeyText(k.key, KMOD_LSHIFT), k.keypad ? "" : pc(key, PcModifier::Shift));
+        EXPECT_EQ(windowKeyText(k.key, KMOD_RCTRL), pc(key, PcModifier::Ctrl));
+        EXPECT_EQ(windowKeyText(k.key, KMOD_LALT), pc(key, PcModifier::Alt));
         // Ctrl wins over Alt, which wins over Shift.
-        EXPECT_EQ(windowKeyText(k.key, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT), expected(c.ctrl));
-        EXPECT_EQ(windowKeyText(k.key, KMOD_RALT | KMOD_RSHIFT), expected(c.alt));
+        EXPECT_EQ(windowKeyText(k.key, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT), pc(key, PcModifier::Ctrl));
+        EXPECT_EQ(windowKeyText(k.key, KMOD_RALT | KMOD_RSHIFT), pc(key, PcModifier::Alt));
         if (k.keypad) {
             // Num Lock on: the digit or point comes through text input.
             EXPECT_EQ(windowKeyText(k.key, KMOD_NUM), "");
             EXPECT_FALSE(windowKeyTakesText(k.key, KMOD_NUM));
             // Num Lock and Shift: the key again.
-            EXPECT_EQ(windowKeyText(k.key, KMOD_NUM | KMOD_LSHIFT), expected(c.plain));
+            EXPECT_EQ(windowKeyText(k.key, KMOD_NUM | KMOD_LSHIFT), pc(key));
         }
         // No text comes with an extended key; with Alt held it might.
         EXPECT_FALSE(windowKeyTakesText(k.key, KMOD_NONE));
@@ -77,8 +71,8 @@ TEST(WindowKeyTable, EveryControlKeyGivesItsCode) {
         std::string shift, alt;
     };
     const std::map<SDL_Keycode, Expect> chart = {
-        {SDLK_RETURN, {13, one(13), ext(28)}},   {SDLK_KP_ENTER, {13, one(13), ext(28)}},
-        {SDLK_BACKSPACE, {8, one(8), ext(14)}},  {SDLK_TAB, {9, ext(15), ext(165)}},
+        {SDLK_RETURN, {13, one(13), pcAltText(13)}},  {SDLK_KP_ENTER, {13, one(13), pcAltText(13)}},
+        {SDLK_BACKSPACE, {8, one(8), pcAltText(8)}},  {SDLK_TAB, {9, pcBackTabText(), pcAltText(9)}},
         {SDLK_ESCAPE, {27, one(27), one(27)}},
     };
     std::set<SDL_Keycode> seen;
@@ -96,25 +90,23 @@ TEST(WindowKeyTable, EveryControlKeyGivesItsCode) {
 }
 
 TEST(WindowKeys, LettersWithCtrlAndAltAndDigitsWithAlt) {
-    // Scan codes of a to z on the PC keyboard.
-    const int letterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     for (int i = 0; i < 26; ++i) {
         const SDL_Keycode key = SDLK_a + i;
         SCOPED_TRACE(SDL_GetKeyName(key));
         EXPECT_EQ(windowKeyText(key, KMOD_NONE), "");  // its character comes as text
         EXPECT_EQ(windowKeyText(key, KMOD_LSHIFT | KMOD_CAPS), "");
         EXPECT_FALSE(windowKeyTakesText(key, KMOD_LSHIFT));
-        EXPECT_EQ(windowKeyText(key, KMOD_LCTRL), one(i + 1));
-        EXPECT_EQ(windowKeyText(key, KMOD_RCTRL | KMOD_LSHIFT), one(i + 1));
-        EXPECT_EQ(windowKeyText(key, KMOD_LALT), ext(letterScan[i]));
+        const auto letter = static_cast<char32_t>('a' + i);
+        EXPECT_EQ(windowKeyText(key, KMOD_LCTRL), pcCtrlLetterText(letter));
+        EXPECT_EQ(windowKeyText(key, KMOD_RCTRL | KMOD_LSHIFT), pcCtrlLetterText(letter));
+        EXPECT_EQ(windowKeyText(key, KMOD_LALT), pcAltText(letter));
         EXPECT_TRUE(windowKeyTakesText(key, KMOD_LCTRL));
         EXPECT_TRUE(windowKeyTakesText(key, KMOD_LALT));
     }
-    const std::pair<SDL_Keycode, int> altDigits[] = {{SDLK_1, 120}, {SDLK_5, 124}, {SDLK_9, 128},
-                                                     {SDLK_0, 129}, {SDLK_MINUS, 130}, {SDLK_EQUALS, 131}};
-    for (auto [key, scan] : altDigits) {
-        EXPECT_EQ(windowKeyText(key, KMOD_LALT), ext(scan)) << SDL_GetKeyName(key);
+    const std::pair<SDL_Keycode, char32_t> altDigits[] = {{SDLK_1, U'1'}, {SDLK_5, U'5'}, {SDLK_9, U'9'},
+                                                          {SDLK_0, U'0'}, {SDLK_MINUS, U'-'}, {SDLK_EQUALS, U'='}};
+    for (auto [key, ch] : altDigits) {
+        EXPECT_EQ(windowKeyText(key, KMOD_LALT), pcAltText(ch)) << SDL_GetKeyName(key);
         EXPECT_EQ(windowKeyText(key, KMOD_NONE), "") << SDL_GetKeyName(key);
     }
     // Modifiers alone give nothing and leave the next text alone.
