@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     }
     if (line.help) return say(helpText());
     if (line.version) return say(versionText());
-    const DisplayRequest request{line.fullscreen};
+    const DisplayRequest request{line.fullscreen, complain};
     for (const Display& display : kDisplays) {
         if (line.display == display.choice) return play(display, request);
     }

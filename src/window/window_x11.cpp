@@ -1,6 +1,7 @@
 // Xlib's error handlers, the destroyed window's event and the X resources.
 #include "window/window_x11.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,12 +11,11 @@
 #include <X11/Xresource.h>
 #include <unistd.h>
 
-#include "launch/complain.h"
-
 namespace {
 
 XErrorHandler gPrevious = nullptr;
 bool gTaken = false;
+void (*gComplain)(const std::string&) = nullptr;
 
 bool onX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -29,11 +29,16 @@ int onXError(Display* display, XErrorEvent* error) {
 
 // Xlib ends the process if this returns; nothing can be shown any more.
 int onConnectionLost(Display*) {
-    complain("the display closed");
+    if (gComplain)
+        gComplain("the display closed");
+    else
+        std::fputs("the display closed\n", stderr);
     _exit(1);
 }
 
 }  // namespace
+
+void reportLostDisplayBy(void (*complain)(const std::string& what)) { gComplain = complain; }
 
 void takeXErrors() {
     if (!onX11() || gTaken) return;
@@ -90,6 +95,7 @@ double desktopXftDpi(SDL_Window* window) {
     return dpi > 0 ? dpi : 0;
 }
 #else
+void reportLostDisplayBy(void (*)(const std::string&)) {}
 void takeXErrors() {}
 void watchForDestroyedWindow() {}
 bool windowDestroyed(const SDL_Event&, SDL_Window*) { return false; }

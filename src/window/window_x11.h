@@ -5,6 +5,12 @@
 
 #include <SDL.h>
 
+#include <string>
+
+// How a broken connection is reported (the program's own one-line
+// complaint); until set, a plain line on standard error.
+void reportLostDisplayBy(void (*complain)(const std::string& what));
+
 // Takes Xlib's errors from here on:
 // - SDL wakes its event wait by sending an event to the game's window over
 //   a second connection, and draws into it; a request that reaches the
