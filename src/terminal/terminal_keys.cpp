@@ -3,6 +3,8 @@
 
 #include <curses.h>
 
+#include <iterator>
+
 #include "pc/pc_keys.h"
 
 namespace {
@@ -20,8 +22,10 @@ constexpr Named kEditing[] = {
     {"kIC", PcKey::Insert}, {"kDC", PcKey::Delete},
 };
 
-constexpr PcKey kFunctionKeys[12] = {PcKey::F1, PcKey::F2, PcKey::F3, PcKey::F4,  PcKey::F5,  PcKey::F6,
-                                     PcKey::F7, PcKey::F8, PcKey::F9, PcKey::F10, PcKey::F11, PcKey::F12};
+// F1 to F12 in order: curses numbers them 1 to 12.
+constexpr PcKey kFunctionKeys[] = {PcKey::F1, PcKey::F2, PcKey::F3, PcKey::F4,  PcKey::F5,  PcKey::F6,
+                                   PcKey::F7, PcKey::F8, PcKey::F9, PcKey::F10, PcKey::F11, PcKey::F12};
+static_assert(std::size(kFunctionKeys) == 12, "one row for each of F1 to F12");
 
 // Function keys: xterm-style terminals send Shift+Fn as F(n+12), Ctrl+Fn as
 // F(n+24) and Alt+Fn as F(n+48).

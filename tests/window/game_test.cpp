@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "support/process_usage.h"
 #include "window/walk_through.h"
 #include "window/xvfb_session.h"
 
@@ -115,14 +116,6 @@ TEST(Cost, WaitingForAKeyUsesNoProcessorAndNeverWakes) {
     EXPECT_LE(xvfbtest::wakeUps(game.pid()) - wakes, 1);
 }
 
-double percentOfACore(pid_t pid, std::chrono::seconds span, long* wakes) {
-    const long ticks = xvfbtest::cpuTicks(pid), before = xvfbtest::wakeUps(pid);
-    std::this_thread::sleep_for(span);
-    *wakes = xvfbtest::wakeUps(pid) - before;
-    return 100.0 * static_cast<double>(xvfbtest::cpuTicks(pid) - ticks) /
-           (static_cast<double>(sysconf(_SC_CLK_TCK)) * static_cast<double>(span.count()));
-}
-
 TEST(Cost, MeasureStartUpWaitingAndResultsShow) {
     if (!std::getenv("AMORI_MEASURE")) GTEST_SKIP() << "set AMORI_MEASURE=1 to measure (about 60 s)";
     xvfbtest::Server server;
@@ -133,20 +126,21 @@ TEST(Cost, MeasureStartUpWaitingAndResultsShow) {
     const auto windowShown = Clock::now();
     ASSERT_TRUE(game.waitForText("Quanti uomini", 10000ms));
     const auto titleShown = Clock::now();
-    long idleWakes = 0, showWakes = 0;
-    const double idle = percentOfACore(game.pid(), 20s, &idleWakes);
+    const processusage::Cost idle = processusage::costOver(game.pid(), 20s);
     playToResults(game);
     if (HasFatalFailure()) return;
-    const double show = percentOfACore(game.pid(), 20s, &showWakes);
+    const processusage::Cost show = processusage::costOver(game.pid(), 20s);
     auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
     std::cout << "start-up: window after " << ms(windowShown - started) << " ms, title read back after "
               << ms(titleShown - started) << " ms\n"
-              << "waiting for a key: " << idle << " % of a core, " << static_cast<double>(idleWakes) / 20 << " wake-ups a second\n"
-              << "results show: " << show << " % of a core, " << static_cast<double>(showWakes) / 20 << " wake-ups a second\n";
-    RecordProperty("waiting_percent", std::to_string(idle));
-    RecordProperty("show_percent", std::to_string(show));
-    EXPECT_LT(idle, 1.0);
-    EXPECT_LT(show, 1.0);
+              << "waiting for a key: " << idle.percentOfACore << " % of a core, " << idle.wakeUpsPerSecond
+              << " wake-ups a second\n"
+              << "results show: " << show.percentOfACore << " % of a core, " << show.wakeUpsPerSecond
+              << " wake-ups a second\n";
+    RecordProperty("waiting_percent", std::to_string(idle.percentOfACore));
+    RecordProperty("show_percent", std::to_string(show.percentOfACore));
+    EXPECT_LT(idle.percentOfACore, 1.0);
+    EXPECT_LT(show.percentOfACore, 1.0);
     game.key("Escape");
     EXPECT_EQ(game.waitExit(3000ms), 0);
 }
