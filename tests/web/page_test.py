@@ -10,6 +10,7 @@ Cases:
             ESC and a new game
   keys      the browser's own keys stay the browser's, the game's reach the
             game; leaving a game in progress asks first
+  awake     the screen kept on from the setup's first key to the end page
   phone, landscape, tablet
             a whole game played with taps on the touch keys (landscape:
             names through the device's keyboard and an input method)
@@ -321,6 +322,40 @@ async def case_keys(args, chromium, server):
     await asyncio.sleep(0.3)
     await game.wait_text("Uomini: 2")  # the same game, not a new page
     assert await page.evaluate("window.amoriPage.inGame") is True
+    await page.close()
+
+
+async def case_awake(args, chromium, server):
+    from page_game import Keyboard
+    page = await open_page(chromium, server.url + "index.html", before_load=[FAKE_WAKE_LOCK_JS])
+    await wait_playing(page)
+    game, keys = new_game(page, args), Keyboard(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    assert await page.evaluate("window.lockLog") == [], "the screen was kept on before the game began"
+    # The setup's first key: the screen stays on.
+    await keys.char("1")
+    await game.wait_text("Uomini: 1")
+    await page.wait_for("window.lockLog.length === 1", 5, "the wake lock")
+    # Hidden, the browser drops the lock; shown again, the page takes it again.
+    await page.evaluate("""(() => {
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+      window.currentLock.release();
+      document.dispatchEvent(new Event('visibilitychange'));
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'visible'});
+      document.dispatchEvent(new Event('visibilitychange'));
+      return true;
+    })()""")
+    await page.wait_for("window.lockLog.length === 3", 5, "the wake lock taken again")
+    # The end page lets the screen sleep, and leaving asks nothing.
+    await keys.char("1")
+    await game.wait_text("Risposta: 10")
+    await keys.escape()
+    await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+    await page.wait_for("window.lockLog.length === 4", 5, "the wake lock released")
+    log = await page.evaluate("window.lockLog")
+    assert log == ["request screen", "release", "request screen", "release"], log
+    await reload(page, "document.getElementById('again').click(), true")
+    assert not [e for e in page.events if e["method"] == "Page.javascriptDialogOpening"]
     await page.close()
 
 
@@ -656,7 +691,7 @@ async def case_file(args, chromium, server):
     await page.close()
 
 
-CASES = {"title": case_title, "game": case_game, "keys": case_keys, "phone": case_phone,
+CASES = {"title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
          "landscape": case_landscape, "tablet": case_tablet, "sizes": case_sizes, "offline": case_offline,
          "strict": case_strict, "early": case_early, "idle": case_idle, "file": case_file}
 
