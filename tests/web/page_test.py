@@ -86,6 +86,7 @@ async def open_page(chromium, url, metrics=None, touch=False, before_load=(), sc
     page = await Page.connect(chromium.page_socket())
     await page.send("Page.enable")
     await page.send("Runtime.enable")
+    await page.send("Log.enable")
     if scripts_off:
         await page.send("Emulation.setScriptExecutionDisabled", value=True)
     if metrics:
@@ -558,8 +559,8 @@ async def case_strict(args, chromium, server):
     page = await open_page(chromium, server.url + "index.html")
     await wait_playing(page)
     await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
-    violations = [e for e in page.events if e["method"] == "Runtime.consoleAPICalled" or
-                  (e["method"] == "Runtime.exceptionThrown")]
+    violations = [e for e in page.events if e["method"] in ("Runtime.consoleAPICalled", "Runtime.exceptionThrown",
+                                                             "Log.entryAdded")]
     assert not violations and not await page.evaluate("window.amoriPage.policyRefused"), violations
     await page.close()
 
