@@ -240,7 +240,8 @@ var AmoriWebLibrary = {
       if (toggle) toggle.setAttribute('aria-pressed', on ? 'true' : 'false');
     },
 
-    toggleKeys: function() {
+    toggleKeys: function(event) {
+      if (event && event.currentTarget) event.currentTarget.blur();  // Enter and space stay the game's
       AmoriWeb.showKeys(document.body.getAttribute('data-keys') !== 'on');
     },
 

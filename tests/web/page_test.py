@@ -37,6 +37,7 @@ import base64
 import hashlib
 import json
 import os
+import shutil
 import sys
 import time
 
@@ -158,7 +159,7 @@ async def case_title(args, chromium, server):
         if node.get("ignored"):
             continue
         role, name = node.get("role", {}).get("value", ""), node.get("name", {}).get("value", "")
-        if name and role not in ("StaticText", "InlineTextBox"):
+        if name and role != "InlineTextBox" and (role != "StaticText" or name.strip()):
             named.append("%s %r" % (role, name[:70]))
     print("accessibility tree on the setup screen:\n  " + "\n  ".join(named))
     assert "image 'Lo schermo del gioco'" in named and "button 'Schermo intero'" in named, named
@@ -242,6 +243,9 @@ async def case_game(args, chromium, server):
     screen, _ = await game.wait_text("NICOLò", timeout=10)
     assert any("NICOLò" in screen.text(r) and "BEA" in screen.text(r) for r in range(1, 25)), screen.dump()
     await page.screenshot(os.path.join(args.out, "web-results.png"))
+    # The results show is not read out line by line.
+    said = await page.evaluate("document.getElementById('announce').textContent")
+    assert "CLASSIFICA" not in said and "Domanda n." in said, said
 
     # The browser's CPU while the results show, one line a second.
     await page.send("Performance.enable")
@@ -504,6 +508,32 @@ async def case_sizes(args, chromium, server):
 
 async def case_offline(args, chromium, server):
     from page_game import Keyboard
+    from devtools import StaticServer
+    # A new build's worker takes over and leaves only its own cache.
+    copy = os.path.join(args.out, "site")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(args.site, copy)
+    with StaticServer(copy) as old_build:
+        page = await open_page(chromium, old_build.url + "index.html")
+        await wait_playing(page)
+        caches_js = "navigator.serviceWorker.ready.then(() => caches.keys()).then(k => k.join(' '))"
+        first = await page.wait_for(caches_js, 20, "the first build's cache")
+        worker = open(os.path.join(copy, "sw.js")).read()
+        version = worker.split("amoricompatibilimetro-", 1)[1].split("'", 1)[0]
+        with open(os.path.join(copy, "sw.js"), "w") as f:
+            f.write(worker.replace(version, "new" + version))
+        page_file = os.path.join(copy, "index.html")
+        html = open(page_file).read()
+        with open(page_file, "w") as f:
+            f.write(html.replace("</body>", "<!-- the new build --></body>"))
+        await page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+        await page.wait_for("%s.then(k => k === 'amoricompatibilimetro-new%s')" % (caches_js, version), 20,
+                            "the new build's cache alone")
+        await reload(page)
+        assert "the new build" in await page.evaluate("document.documentElement.outerHTML")
+        print("a new build replaced the cache %s" % first)
+        await page.close()
+
     page = await open_page(chromium, server.url + "index.html")
     await wait_playing(page)
     await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)", 20,
