@@ -509,8 +509,13 @@ var AmoriWebLibrary = {
 
   amori_web_announce__deps: ['$AmoriWeb'],
   amori_web_announce: function(characters, rows) {
+    // Only the words: the frames and shade blocks would be read out one
+    // by one.
+    var words = AmoriWeb.rowsOf(characters, rows).replace(/[\u2500-\u259f]/g, ' ').split('\n')
+        .map(function(line) { return line.replace(/\s+/g, ' ').trim(); })
+        .filter(function(line) { return line !== ''; });
     var said = document.getElementById('announce');
-    if (said) said.textContent = AmoriWeb.rowsOf(characters, rows);
+    if (said && words.length) said.textContent = words.join('\n');
   },
 
   amori_web_wait_for_key__deps: ['$AmoriWeb'],

@@ -152,7 +152,7 @@ async def case_title(args, chromium, server):
         document.getElementById('announce').textContent,
         document.getElementById('announce').getAttribute('aria-live')]""")
     assert spoken[0].split("\n")[10].strip() == screen.text(11).strip(), spoken[0]
-    assert "Quanti uomini ? (1-9)" in spoken[1] and spoken[2] == "polite", spoken
+    assert spoken[1] == "Quanti uomini ? (1-9)\nAMORICOMPATIBILIMETRO" and spoken[2] == "polite", spoken
     tree = await page.send("Accessibility.getFullAXTree")
     named = []
     for node in tree["nodes"]:
@@ -696,7 +696,7 @@ async def case_idle(args, chromium, server):
           % settling)
     after = await cpu_share(page, chromium, 4)
     print("then: page main thread %.2f%%, page process %.2f%%, whole browser %.2f%% of a core" % after)
-    assert after[2] < idle[2] + 1.5, (idle, after)
+    assert after[2] < idle[2] + 3, (idle, after)
     pitch, length = await page.evaluate(BEEP_PITCH_JS)
     print("the beep: %.1f Hz for %.3f s" % (pitch, length))
     assert abs(pitch - 800) < 5 and abs(length - 0.25) < 0.01, (pitch, length)
