@@ -17,19 +17,23 @@ import os
 import subprocess
 import time
 
-# The canvas as RGB, its SHA-256, its size and place, the grid it shows and
-# the picture's area: all at one moment.
+# The canvas as RGB, its SHA-256, its size and place, the grid it shows, the
+# picture's area and whether it is the area the page now gives it: all at
+# one moment.
 SCREEN_JS = """(async () => {
   const c = document.getElementById('screen');
   const page = window.amoriPage;
   const grid = page.gridText(), area = page.area, state = document.body.dataset.state;
+  const stage = document.getElementById('stage');
+  const fits = area && Math.abs(area[0] - stage.clientWidth * devicePixelRatio) <= 1 &&
+               Math.abs(area[1] - stage.clientHeight * devicePixelRatio) <= 1;
   const r = c.getBoundingClientRect(), ratio = devicePixelRatio;
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   const rgb = new Uint8Array(c.width * c.height * 3);
   for (let i = 0, j = 0; i < d.length; i += 4, j += 3) { rgb[j] = d[i]; rgb[j + 1] = d[i + 1]; rgb[j + 2] = d[i + 2]; }
   const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', rgb)))
       .map(b => b.toString(16).padStart(2, '0')).join('');
-  return {grid, area, state, digest, ratio, width: c.width, height: c.height,
+  return {grid, area, fits, state, digest, ratio, width: c.width, height: c.height,
           box: [r.x * ratio, r.y * ratio, r.width * ratio, r.height * ratio]};
 })()"""
 
@@ -125,7 +129,7 @@ class Game:
         deadline = time.monotonic() + timeout
         while True:
             shot = await self.shot()
-            if shot["grid"]:
+            if shot["grid"] and shot["fits"]:  # the page has caught up with a new size
                 screen = Screen(shot["grid"])
                 where = screen.find(text)
                 if where:

@@ -364,22 +364,16 @@ async def case_awake(args, chromium, server):
     await page.close()
 
 
-async def play_by_touch(args, chromium, server, width, height, name, typed_names=False):
-    from page_game import TouchKeys, walk_game
-    metrics = {"width": width, "height": height, "deviceScaleFactor": 3 if width < 600 or height < 600 else 2,
-               "mobile": True, "screenWidth": width, "screenHeight": height}
-    page = await open_page(chromium, server.url + "index.html", metrics, touch=True)
-    await wait_playing(page)
-    game, taps = new_game(page, args), TouchKeys(page)
-    await game.wait_text("Quanti uomini ? (1-9)")
-    # The touch keys come up by themselves on a touch screen, at least
-    # 44 x 44 CSS pixels each, every one a button saying what it is.
+async def check_touch_layout(page, width, height, name):
+    """The touch keys come up by themselves on a touch screen, at least 44 x
+    44 CSS pixels each, every one a button saying what it is, under the
+    picture in portrait and beside it in landscape; nothing scrolls."""
     layout = await page.evaluate("""(() => {
       const keys = [...document.querySelectorAll('#keys button')];
       const rect = e => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
       return {on: document.body.dataset.keys, keys: keys.map(b => [b.dataset.key, b.getAttribute('aria-label') || b.textContent]),
               small: keys.filter(b => { const r = b.getBoundingClientRect(); return r.width < 44 || r.height < 44; }).length,
-              picture: %s, pad: rect(document.getElementById('keys')),
+              picture: %s, pad: rect(document.getElementById('keys')), stage: rect(document.getElementById('stage')),
               scroll: [document.scrollingElement.scrollHeight, innerHeight, document.scrollingElement.scrollWidth, innerWidth],
               action: getComputedStyle(document.body).touchAction, select: getComputedStyle(document.body).userSelect};
     })()""" % PICTURE_JS)
@@ -388,13 +382,40 @@ async def play_by_touch(args, chromium, server, width, height, name, typed_names
     assert all(label.strip() for _, label in layout["keys"]) and layout["small"] == 0, layout
     assert layout["scroll"][0] <= layout["scroll"][1] and layout["scroll"][2] <= layout["scroll"][3], layout
     assert layout["action"] == "manipulation" and layout["select"] == "none", layout
-    picture, pad = layout["picture"], layout["pad"]
+    picture, pad, stage = layout["picture"], layout["pad"], layout["stage"]
+    assert pad[1] >= 0 and pad[1] + pad[3] <= height, ("keys off the screen", layout)
     if width < height:
-        assert pad[1] >= picture[1] + picture[3] - 1 and picture[2] > width - 2, ("keys under the picture", layout)
+        assert pad[1] >= picture[1] + picture[3] - 1, ("keys under the picture", layout)
     else:
         assert pad[0] >= picture[0] + picture[2] - 1, ("keys beside the picture", layout)
+    # As large as the rest allows: the whole width or height of its area.
+    assert stage[2] - picture[2] < 1 or stage[3] - picture[3] < 1, ("a smaller picture than fits", layout)
     print("%s %dx%d: picture %.0f x %.0f CSS pixels, keys %.0f x %.0f at (%.0f, %.0f)"
           % (name, width, height, picture[2], picture[3], pad[2], pad[3], pad[0], pad[1]))
+
+
+def touch_metrics(width, height):
+    return {"width": width, "height": height, "deviceScaleFactor": 3 if width < 600 or height < 600 else 2,
+            "mobile": True, "screenWidth": width, "screenHeight": height}
+
+
+async def play_by_touch(args, chromium, server, width, height, name, typed_names=False, smaller=()):
+    from page_game import TouchKeys, walk_game
+    page = await open_page(chromium, server.url + "index.html", touch_metrics(width, height), touch=True)
+    await wait_playing(page)
+    game, taps = new_game(page, args), TouchKeys(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    for small_width, small_height in smaller:  # the smallest phones, both ways up
+        await page.send("Emulation.setDeviceMetricsOverride", **touch_metrics(small_width, small_height))
+        await page.wait_for("innerWidth === %d" % small_width, 5)
+        await game.wait_text("Quanti uomini ? (1-9)")
+        await check_touch_layout(page, small_width, small_height, "small phone")
+        await page.screenshot(os.path.join(args.out, "web-small-%dx%d.png" % (small_width, small_height)))
+    if smaller:
+        await page.send("Emulation.setDeviceMetricsOverride", **touch_metrics(width, height))
+        await page.wait_for("innerWidth === %d" % width, 5)
+        await game.wait_text("Quanti uomini ? (1-9)")
+    await check_touch_layout(page, width, height, name)
     await page.screenshot(os.path.join(args.out, "web-%s-setup.png" % name))
 
     if typed_names:
@@ -446,7 +467,7 @@ class DeviceKeyboard:
 
 
 async def case_phone(args, chromium, server):
-    await play_by_touch(args, chromium, server, 390, 844, "phone")
+    await play_by_touch(args, chromium, server, 390, 844, "phone", smaller=[(360, 640), (640, 360)])
 
 
 async def case_landscape(args, chromium, server):
