@@ -635,11 +635,17 @@ async def case_strict(args, chromium, server):
         said = await message(srv, stuck)
         assert "amoricompatibilimetro.js" in said, said
     with StaticServer(args.site) as srv:
-        said = await message(srv, "(() => { const p = document.getElementById('no-script'); "
-                                  "return p && p.checkVisibility() && "
-                                  "!document.getElementById('stuck').checkVisibility() && p.textContent; })()",
-                             script=False)
+        # Without JavaScript, <noscript> says so, and later nothing claims a
+        # file is missing.
+        page = await open_page(chromium, srv.url + "index.html", scripts_off=True)
+        said = await page.wait_for("(() => { const p = document.getElementById('no-script'); "
+                                   "return p && p.checkVisibility() && p.textContent; })()", 15, "<noscript>")
         assert "JavaScript" in said, said
+        await asyncio.sleep(7)
+        shown = await page.evaluate("[document.getElementById('stuck').checkVisibility(), "
+                                    "document.getElementById('loading').checkVisibility()]")
+        assert shown == [False, False], shown
+        await page.close()
     print("explained: no JavaScript, a missing .js, a missing .wasm, a policy refusing WebAssembly")
 
 
