@@ -51,9 +51,6 @@ class Screen:
         """Row 1 to 25 as text."""
         return bytes(code if code >= 32 else 32 for code, _ in self.rows[row - 1]).decode("cp437")
 
-    def colour_at(self, row, column):
-        return self.rows[row - 1][column - 1][1]
-
     def find(self, text):
         """(row, column) of the first place showing text, or None."""
         for row in range(1, 26):
@@ -81,10 +78,12 @@ class Reference:
     def __init__(self, tool, out):
         self.tool, self.out, self.count = tool, out, 0
 
-    def title_grid(self):
-        path = os.path.join(self.out, "title-grid.txt")
-        subprocess.run([self.tool, "title", path], check=True)
-        return open(path).read()
+    def after(self, keys):
+        """The native game's screen after those keys (hex key texts)."""
+        self.count += 1
+        grid = os.path.join(self.out, "after-%d.txt" % self.count)
+        subprocess.run([self.tool, "after", ",".join(keys), grid], check=True)
+        return open(grid).read()
 
     def scaled(self, grid_text, area_width, area_height):
         """(width, height, rgb) of the native picture of a grid in an area."""
@@ -139,6 +138,21 @@ class Game:
             if time.monotonic() > deadline:
                 raise AssertionError("%r never showed; the screen:\n%s"
                                      % (text, Screen(shot["grid"]).dump() if shot["grid"] else "(none)"))
+            await asyncio.sleep(0.1)
+
+    async def wait_native(self, keys, timeout=10):
+        """Waits until the page shows what the native game shows after the
+        same keys, cell for cell and colour for colour; checks the canvas."""
+        expected = self.reference.after(keys)
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = await self.shot()
+            if shot["fits"] and shot["grid"] == expected:
+                await self.check_canvas(shot)
+                return Screen(expected)
+            if time.monotonic() > deadline:
+                raise AssertionError("the page never showed the native screen after %s:\n%s\nthe page:\n%s"
+                                     % (keys, Screen(expected).dump(), Screen(shot["grid"]).dump()))
             await asyncio.sleep(0.1)
 
     async def screen(self):

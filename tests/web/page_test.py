@@ -133,7 +133,7 @@ async def case_title(args, chromium, server):
           % await page.evaluate("window.amoriPage.firstPictureAt"))
     # The game's first screen is the native game's, cell for cell; the
     # canvas was checked against the native picture of it.
-    assert screen.rows == Screen(game.reference.title_grid()).rows, screen.dump()
+    assert screen.rows == Screen(game.reference.after([])).rows, screen.dump()
 
     # A page as pages are expected to be.
     head = await page.evaluate("""[document.documentElement.lang,
@@ -201,40 +201,35 @@ async def case_game(args, chromium, server):
     game, keys = new_game(page, args), Keyboard(page)
     await walk_setup(game, keys)
 
-    # Names: the Italian letter stays as typed, Backspace corrects, only
-    # the name's row is copied to the canvas.
-    await game.wait_text("INSERIMENTO NOMI UOMINI.")
+    # Names, each screen the native game's after the same keys (as PC key
+    # texts in hex): the Italian letter stays as typed, Ctrl+G types code 7
+    # (which rings the bell as the field is shown), Backspace corrects.
+    typed = ["31", "31", "33", "0d"]
     await game.wait_text("Nome n. 1 :")
     presents = await page.evaluate("window.amoriPage.presents")
     await keys.char("N")
     await page.wait_for("window.amoriPage.presents > %d" % presents, 5, "the typed letter")
-    screen, _ = await game.wait_text("N")
-    assert screen.text(3)[26:36] == "         N", screen.dump()
-    bands = await page.evaluate("[window.amoriPage.lastBands, window.amoriPage.area]")
+    await game.wait_native(typed + ["4e"])
+    # Only the name's row was copied to the canvas.
+    bands = await page.evaluate("window.amoriPage.lastBands")
     height = await page.evaluate("document.getElementById('screen').height")
-    assert len(bands[0]) == 1 and abs((bands[0][0][1] - bands[0][0][0]) - height / 25) <= 1, bands
+    assert len(bands) == 1 and abs((bands[0][1] - bands[0][0]) - height / 25) <= 1, bands
     await keys.text("icolx")
-    await game.wait_text("NICOLX")
-    # Ctrl+G types code 7, which rings the bell as the field is shown.
     assert await page.evaluate("window.amoriPage.beeps") == 0
     await keys.press("g", "KeyG", 0x47, modifiers=CTRL)
     await page.wait_for("window.amoriPage.beeps === 1", 5, "the beep")
     await keys.press("Backspace", "Backspace", 8)
     await keys.press("Backspace", "Backspace", 8)
     await keys.char("ò")
-    screen, where = await game.wait_text("NICOLò")
-    assert where[0] == 3 and screen.colour_at(3, where[1]) == 3, screen.dump()
+    typed += ["4e", "69", "63", "6f", "6c", "78", "07", "08", "08", "95"]
+    await game.wait_native(typed)
     await keys.enter()
-    await game.wait_text("INSERIMENTO NOMI DONNE.")
     # Keys without a character reach the game as code 0 and their scan
-    # code, which name entry takes as two codes: up (0, 72 "H"), F1 (0, 59 ";").
+    # code: up (0, 72), F1 (0, 59).
     await game.wait_text("Nome n. 1 :")
     await keys.press("ArrowUp", "ArrowUp", 38)
     await keys.press("F1", "F1", 112)
-    deadline = time.monotonic() + 5
-    while (await game.screen()).text(3)[26:36] != "       H ;":
-        assert time.monotonic() < deadline, (await game.screen()).dump()
-        await asyncio.sleep(0.1)
+    await game.wait_native(typed + ["0d", "0048", "003b"])
     for _ in range(4):
         await keys.press("Backspace", "Backspace", 8)
     await walk_names(game, keys, [], ["Bea"])
@@ -314,8 +309,7 @@ async def case_keys(args, chromium, server):
     assert seen == expected, "kept from the browser (True) or not:\n%s" % "\n".join(
         "%-10s %-6s want %s" % (s[0], s[1], e[1]) for s, e in zip(seen, expected))
     print("the browser took them all; navigated away by " + ", ".join("%s (%d) to %s" % n for n in navigated))
-    screen, _ = await game.wait_text("Quanti uomini ? (1-9)")
-    assert screen.find(" Quanti uomini ? (1-9)") == (5, 30), "ignored keys changed the setup:\n" + screen.dump()
+    await game.wait_native([])  # the keys the setup ignores changed nothing
 
     # A game is in progress, and a reload asks first.
     await keys.char("2")

@@ -1,6 +1,10 @@
 // What the page's tests compare the browser with, from the native build:
-//   web_reference title FILE   the setup screen as it first waits for a
-//                              key, as grid text
+//   web_reference after KEYS FILE
+//                              the screen of the native game, as grid text,
+//                              once it has taken KEYS (key texts as hex
+//                              codes, a comma between keys: "31,0d,0048"
+//                              is 1, Enter, up) and waits for one more;
+//                              with no keys (""), the setup screen
 //   web_reference scaled GRID.txt WIDTH HEIGHT FILE
 //                              the picture of a grid (grid text) as the
 //                              window shows it in an area of WIDTH x HEIGHT
@@ -9,13 +13,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/grid_text.h"
 #include "pixels/picture.h"
 #include "pixels/scale.h"
-#include "support/screens.h"
+#include "game/driver.h"
+#include "support/scripted_platform.h"
 
 namespace {
 
@@ -31,9 +37,23 @@ bool writePpm(const char* path, int width, int height, const std::vector<std::ui
     return std::fclose(out) == 0;
 }
 
-bool writeTitle(const char* path) {
+bool writeAfter(const std::string& keys, const char* path) {
+    ScriptedPlatform platform;
+    std::stringstream list(keys);
+    for (std::string hex; std::getline(list, hex, ',');) {
+        std::string key;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            key += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        platform.press(key);
+    }
+    try {
+        runGame(platform);
+        return false;  // the game ended, so the keys were not the ones meant
+    } catch (const ScriptEnded& ended) {
+        if (ended.waiting != Waiting::ForKey) return false;
+    }
     std::ofstream out(path, std::ios::binary);
-    out << gridToText(titleScreen());
+    out << gridToText(platform.screen());
     return static_cast<bool>(out.flush());
 }
 
@@ -60,12 +80,12 @@ bool writeScaled(const char* gridPath, int areaWidth, int areaHeight, const char
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     bool done = false;
-    if (what == "title" && argc == 3) {
-        done = writeTitle(argv[2]);
+    if (what == "after" && argc == 4) {
+        done = writeAfter(argv[2], argv[3]);
     } else if (what == "scaled" && argc == 6) {
         done = writeScaled(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argv[5]);
     } else {
-        std::fprintf(stderr, "usage: web_reference title FILE | scaled GRID.txt WIDTH HEIGHT FILE\n");
+        std::fprintf(stderr, "usage: web_reference after KEYS FILE | scaled GRID.txt WIDTH HEIGHT FILE\n");
         return 2;
     }
     if (!done) std::fprintf(stderr, "web_reference: could not write %s\n", argv[argc - 1]);
