@@ -625,9 +625,13 @@ async def case_strict(args, chromium, server):
         assert "wasm-unsafe-eval" in said, said
     stuck = ("(() => { const s = document.getElementById('stuck'); return s && s.checkVisibility() && "
              "getComputedStyle(s).visibility === 'visible' && s.textContent; })()")
-    with StaticServer(args.site, missing=["amoricompatibilimetro.js"]) as srv:
-        said = await message(srv, stuck)
-        assert "amoricompatibilimetro.js" in said, said
+    # With no script, the page waits a while for a slow network first.
+    for missing, headers in ((["amoricompatibilimetro.js"], {}), ([], {"Content-Security-Policy": "script-src 'none'"})):
+        with StaticServer(args.site, missing=missing, headers=headers) as srv:
+            started = time.monotonic()
+            said = await message(srv, stuck)
+            assert "amoricompatibilimetro.js" in said and "regole di sicurezza" in said, said
+            assert time.monotonic() - started > 5, "said at once, while a slow network may still bring the script"
     with StaticServer(args.site) as srv:
         # Without JavaScript, <noscript> says so, and later nothing claims a
         # file is missing.
@@ -640,7 +644,8 @@ async def case_strict(args, chromium, server):
                                     "document.getElementById('loading').checkVisibility()]")
         assert shown == [False, False], shown
         await page.close()
-    print("explained: no JavaScript, a missing .js, a missing .wasm, a policy refusing WebAssembly")
+    print("explained: no JavaScript, a missing .js, a missing .wasm, a policy refusing the script or "
+          "WebAssembly")
 
 
 async def case_early(args, chromium, server):
