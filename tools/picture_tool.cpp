@@ -8,6 +8,12 @@
 //     square: SIZE x SIZE pixels (a multiple of 8, so every pixel of the
 //     cell stays square), the cell's black transparent. The build draws the
 //     program's icons with it: the heart, code 3, in the game's red, 4.
+//   amori_picture_tool glyph CODE COLOUR SIZE OUT.png maskable
+//     the same glyph for an icon that the system may cut to any shape: on
+//     opaque black, its cell grown by a whole factor and centred so that
+//     the glyph stays inside the middle circle of 80% of the icon's width,
+//     the part every mask keeps; SIZE need not be a multiple of 8.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -24,7 +30,7 @@ namespace {
 
 int usage() {
     std::fputs("usage: amori_picture_tool screen GRID.txt OUT.png [SCALE]\n"
-               "       amori_picture_tool glyph CODE COLOUR SIZE OUT.png\n",
+               "       amori_picture_tool glyph CODE COLOUR SIZE OUT.png [maskable]\n",
                stderr);
     return 2;
 }
@@ -70,6 +76,23 @@ int glyph(int code, int colour, int size, const char* outPath) {
     return save(outPath, encodePngPalette(size, size, glyphSquare(code, colour, size), kPcPalette, 0));
 }
 
+// A cell grown s times and centred reaches at most 4s * sqrt(2) from the
+// middle at its corners; 7% of the size per cell pixel keeps that within
+// 40% of the size.
+int maskableGlyph(int code, int colour, int size, const char* outPath) {
+    Grid grid;
+    grid.at(1, 1) = Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(colour)};
+    static Picture picture;
+    renderPicture(grid, picture);
+    const int scale = std::max(1, size * 7 / 100);
+    const int offset = (size - kCellPixels * scale) / 2;
+    std::vector<std::uint8_t> numbers(static_cast<std::size_t>(size * size), 0);
+    for (int y = 0; y < kCellPixels * scale; ++y)
+        for (int x = 0; x < kCellPixels * scale; ++x)
+            numbers[static_cast<std::size_t>((y + offset) * size + x + offset)] = picture.at(x / scale, y / scale);
+    return save(outPath, encodePngPalette(size, size, numbers, kPcPalette, -1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,5 +103,8 @@ int main(int argc, char** argv) {
     if (what == "glyph" && argc == 6 && number(argv[2], 0, 255, code) && number(argv[3], 1, 15, colour) &&
         number(argv[4], 8, 1024, size) && size % kCellPixels == 0)
         return glyph(code, colour, size, argv[5]);
+    if (what == "glyph" && argc == 7 && std::string(argv[6]) == "maskable" && number(argv[2], 0, 255, code) &&
+        number(argv[3], 1, 15, colour) && number(argv[4], 16, 1024, size))
+        return maskableGlyph(code, colour, size, argv[5]);
     return usage();
 }

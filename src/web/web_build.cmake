@@ -1,8 +1,8 @@
 # The web page as part of the main build: the page's own project (src/web)
 # configured with Emscripten's toolchain in a sub-build, <build>/web, whose
-# static files land in <build>/web/site. Built with -DAMORI_WEB=ON, and with
-# the tests wherever Emscripten is installed, so the page's tests have a
-# page to load.
+# static files land in <build>/web/site; the native picture tool draws the
+# page's icons. Built with -DAMORI_WEB=ON, and with the tests wherever
+# Emscripten is installed, so the page's tests have a page to load.
 #
 # The sub-build gets none of this build's compiler flags: the sanitizers of
 # -DAMORI_SANITIZE=ON and any CXXFLAGS or LDFLAGS of the environment are for
@@ -43,7 +43,8 @@ if(AMORI_EMCMAKE)
     BINARY_DIR ${CMAKE_BINARY_DIR}/web
     CMAKE_COMMAND ${CMAKE_COMMAND} -E env --unset=CXXFLAGS --unset=LDFLAGS --unset=CPPFLAGS
                   ${web_env} ${AMORI_EMCMAKE} ${CMAKE_COMMAND}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DAMORI_PICTURE_TOOL=$<TARGET_FILE:amori_picture_tool>
+    DEPENDS amori_picture_tool
     ${web_build}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""

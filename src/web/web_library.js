@@ -1,14 +1,20 @@
 // The browser's side of the web page display, linked into the page's script
 // (em++ --js-library). The game calls the amori_web_* functions; the page's
-// keydown handler calls the game's amori_web_key while the game sleeps, and
-// wakes a game that waits for a key.
+// handlers call the game's amori_web_key (keys from the keyboard, the touch
+// keys and text typed through the device's keyboard or an input method) and
+// amori_web_resize (the picture's area in device pixels) while the game
+// sleeps, and wake a game that waits for a key.
 //
 // Invariants: the page is in one of three states, shown as body[data-state]:
 // "loading" until the game opens its display, "playing", then "over" once
 // the game has ended. Keys typed while loading are kept (up to the PC's
 // fifteen-key buffer) and handed over when the display opens, so an early key
-// reaches the setup screen as type-ahead. Keys are kept from the browser only
-// while loading or when the game takes them, never once the game is over.
+// reaches the setup screen as type-ahead. The browser's own keys (reload,
+// navigation, address bar, zoom, tabs, full screen, developer tools) always
+// stay the browser's; other keys are kept from the browser only when the
+// game takes them, never once the game is over. From the first key the game
+// takes to the end, a game is in progress: the screen is kept on and leaving
+// the page asks first.
 var AmoriWebLibrary = {
   $AmoriWeb__postset: 'AmoriWeb.install();',
   $AmoriWeb: {
@@ -18,42 +24,68 @@ var AmoriWebLibrary = {
     early: [],
     wake: null,
     audio: null,
+    sounding: 0,
+    inGame: false,
+    screenLock: null,
+    lockPending: false,
+    area: null,
+    picture: [0, 0, 0, 0],
+    policyRefused: false,
     loadStartedAt: 0,
     firstPictureAt: -1,
     presents: 0,
-    rowsCopied: 0,
+    bands: [],
+    lastBands: [],
     beeps: 0,
 
     install: function() {
       if (typeof document === 'undefined') return;
+      document.documentElement.setAttribute('data-script', 'ran');
       AmoriWeb.loadStartedAt = performance.now();
       AmoriWeb.canvas = document.getElementById('screen');
       AmoriWeb.context = AmoriWeb.canvas.getContext('2d', {alpha: false});
       AmoriWeb.setState('loading');
+      var loading = document.getElementById('loading');
+      if (loading) loading.hidden = false;
       window.addEventListener('keydown', AmoriWeb.onKeyDown, true);
-      var full = document.getElementById('fullscreen');
-      if (full) full.addEventListener('click', AmoriWeb.toggleFullscreen);
-      var again = document.getElementById('again');
-      if (again) again.addEventListener('click', function() { location.reload(); });
-      Module['onAbort'] = function() { AmoriWeb.cannotStart(); };
+      window.addEventListener('beforeunload', AmoriWeb.onBeforeUnload);
+      document.addEventListener('visibilitychange', AmoriWeb.holdScreen);
+      document.addEventListener('securitypolicyviolation', function() { AmoriWeb.policyRefused = true; });
+      AmoriWeb.listen('fullscreen', 'click', AmoriWeb.toggleFullscreen);
+      AmoriWeb.listen('keys-toggle', 'click', AmoriWeb.toggleKeys);
+      AmoriWeb.listen('again', 'click', function() { location.reload(); });
+      AmoriWeb.installTouchKeys();
+      AmoriWeb.installTyping();
+      AmoriWeb.watchArea();
+      Module['onAbort'] = function() { AmoriWeb.cannotStart(''); };
       Module['instantiateWasm'] = AmoriWeb.instantiate;
+      if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+        navigator.serviceWorker.register('sw.js').catch(function() {});
+      }
       window.amoriPage = AmoriWeb;  // read by the page's tests
+    },
+
+    listen: function(id, type, handler) {
+      var element = document.getElementById(id);
+      if (element) element.addEventListener(type, handler);
     },
 
     // Fetches and starts the game's WebAssembly, or says why it cannot.
     instantiate: function(imports, receiveInstance) {
       var file = wasmBinaryFile;
       fetch(file, {credentials: 'same-origin'}).then(function(response) {
-        if (!response.ok) throw new Error(file + ': ' + response.status);
+        if (!response.ok) return Promise.reject({missing: response.status});
         return response.arrayBuffer();
-      }).catch(function() {
-        return AmoriWeb.readLocally(file);  // file:// where fetch() refuses it
+      }, function() {
+        return AmoriWeb.readLocally(file);  // file:// where fetch() refuses it, or no network
       }).then(function(bytes) {
         return WebAssembly.instantiate(bytes, imports);
       }).then(function(result) {
         receiveInstance(result.instance);
-      }, function() {
-        AmoriWeb.cannotStart();
+      }, function(problem) {
+        AmoriWeb.cannotStart(problem && problem.missing ? 'missing' :
+                             problem instanceof WebAssembly.CompileError || AmoriWeb.policyRefused ? 'policy' :
+                             problem instanceof WebAssembly.LinkError ? 'mismatch' : 'network');
       });
       return {};
     },
@@ -65,27 +97,38 @@ var AmoriWebLibrary = {
         request.responseType = 'arraybuffer';
         request.onload = function() {
           if (request.response && (request.status === 200 || request.status === 0)) resolve(request.response);
-          else reject(new Error(file));
+          else reject(request.status ? {missing: request.status} : new Error(file));
         };
         request.onerror = reject;
         request.send(null);
       });
     },
 
-    // The game could not start, or stopped on a fault. Most browsers do not
-    // let a page opened as a file read the file next to it (the .wasm);
-    // served by any web server it works.
-    cannotStart: function() {
+    // What the page says when the game cannot start, by cause.
+    problems: {
+      file: 'Questo browser non avvia il gioco da un file. Servite la cartella del gioco, per ' +
+            'esempio con "python3 -m http.server", e aprite http://localhost:8000/',
+      missing: 'Sul server manca il file amoricompatibilimetro.wasm: copiate sul server tutta la ' +
+               'cartella del gioco, poi ricaricate la pagina.',
+      policy: 'Il browser non lascia partire il gioco: le regole di sicurezza del sito ' +
+              '(Content-Security-Policy) vietano il suo WebAssembly. Chi gestisce il sito deve ' +
+              'aggiungere \'wasm-unsafe-eval\' a script-src.',
+      mismatch: 'I file del gioco sul server non sono della stessa versione: copiate di nuovo tutta ' +
+                'la cartella del gioco, poi ricaricate la pagina.',
+      network: 'Il gioco non si è caricato: la rete non risponde. Controllate la connessione, poi ' +
+               'ricaricate la pagina.',
+    },
+
+    // The game could not start, or stopped on a fault.
+    cannotStart: function(cause) {
       if (AmoriWeb.state === 'playing') {
         AmoriWeb.context.fillStyle = '#000';
         AmoriWeb.context.fillRect(0, 0, AmoriWeb.canvas.width, AmoriWeb.canvas.height);
         AmoriWeb.gameOver('La partita si è interrotta per un errore.');
         return;
       }
-      AmoriWeb.gameOver(location.protocol === 'file:'
-          ? 'Questo browser non avvia il gioco da un file. Servite la cartella del gioco, per ' +
-            'esempio con "python3 -m http.server", e aprite http://localhost:8000/'
-          : 'Il gioco non è partito: ricaricate la pagina.');
+      if (location.protocol === 'file:') cause = 'file';
+      AmoriWeb.gameOver(AmoriWeb.problems[cause] || AmoriWeb.problems.network);
     },
 
     setState: function(state) {
@@ -96,9 +139,31 @@ var AmoriWebLibrary = {
     // KeyboardEvent modifiers as the game's bits: Shift 1, Ctrl 2, Alt 4,
     // AltGr 8, Meta 16.
     modifiers: function(event) {
-      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
       return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-             (altGraph ? 8 : 0) | (event.metaKey ? 16 : 0);
+             (AmoriWeb.altGraph(event) ? 8 : 0) | (event.metaKey ? 16 : 0);
+    },
+
+    altGraph: function(event) {
+      return !!(event.getModifierState && event.getModifierState('AltGraph'));
+    },
+
+    // The keys that stay the browser's: reload (F5, Ctrl+R), the address bar
+    // (F6, Ctrl+L, Alt+D), full screen (F11), developer tools (F12,
+    // Ctrl+Shift+I), moving the focus (Tab), going back and forth and the
+    // menus (Alt), tabs and zoom (Ctrl with a digit, a sign, Page Up or Down)
+    // and everything with Meta. AltGr types characters, so it stays the
+    // game's; so do Ctrl with the other letters, Enter, Backspace and the
+    // extended keys.
+    browserKey: function(event) {
+      var key = event.key;
+      if (key === 'F5' || key === 'F6' || key === 'F11' || key === 'F12' || key === 'Tab') return true;
+      if (event.metaKey) return true;
+      if (AmoriWeb.altGraph(event)) return false;
+      if (event.altKey) return true;
+      if (!event.ctrlKey) return false;
+      if (event.shiftKey || event.code === 'KeyR' || event.code === 'KeyL') return true;
+      if (key === 'PageUp' || key === 'PageDown') return true;
+      return key.length === 1 && !/^Key[A-Z]$/.test(event.code) && !/^[a-z]$/i.test(key);
     },
 
     onStack: function(text) {
@@ -108,11 +173,23 @@ var AmoriWebLibrary = {
       return where;
     },
 
-    deliver: function(key, code, modifiers) {
+    // One key for the game, by its KeyboardEvent key and code names: queued
+    // while loading, handed over while playing. True when the game takes it.
+    sendKey: function(key, code, modifiers) {
+      if (AmoriWeb.state === 'over') return false;
+      if (AmoriWeb.state === 'loading') {
+        if (AmoriWeb.early.length < 15) AmoriWeb.early.push([key, code, modifiers]);
+        return true;
+      }
       var top = stackSave();
-      var taken = _amori_web_key(AmoriWeb.onStack(key), AmoriWeb.onStack(code), modifiers);
+      var taken = _amori_web_key(AmoriWeb.onStack(key), AmoriWeb.onStack(code), modifiers) !== 0;
       stackRestore(top);
-      return taken !== 0;
+      if (!taken) return false;
+      AmoriWeb.gameStarted();
+      var wake = AmoriWeb.wake;
+      AmoriWeb.wake = null;
+      if (wake) wake();
+      return true;
     },
 
     onKeyDown: function(event) {
@@ -120,34 +197,209 @@ var AmoriWebLibrary = {
       if (event.isComposing || AmoriWeb.state === 'over') return;
       var lone = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
                   'ScrollLock', 'Dead', 'Unidentified', 'Process'];
-      if (lone.indexOf(event.key) >= 0 || event.metaKey) return;
-      if (AmoriWeb.state === 'loading') {
-        event.preventDefault();
-        if (AmoriWeb.early.length < 15) {
-          AmoriWeb.early.push([event.key, event.code, AmoriWeb.modifiers(event)]);
-        }
-        return;
-      }
-      if (!AmoriWeb.deliver(event.key, event.code, AmoriWeb.modifiers(event))) return;
-      event.preventDefault();
-      var wake = AmoriWeb.wake;
-      AmoriWeb.wake = null;
-      if (wake) wake();
+      if (lone.indexOf(event.key) >= 0 || AmoriWeb.browserKey(event)) return;
+      // Enter and the space press a focused button (full screen, a touch key).
+      var target = event.target;
+      if (target && target.tagName === 'BUTTON' && (event.key === 'Enter' || event.key === ' ')) return;
+      if (AmoriWeb.sendKey(event.key, event.code, AmoriWeb.modifiers(event))) event.preventDefault();
     },
 
-    // Browsers allow sound only after a user gesture: the first key press.
-    startAudio: function() {
-      if (AmoriWeb.audio) {
-        if (AmoriWeb.audio.state === 'suspended') AmoriWeb.audio.resume();
-        return;
+    // The touch keys: a tap sends the key named by the button's data-key
+    // as the keyboard would. A press keeps the focus where it was, so the
+    // keyboard's Enter and space never press a touch key by accident.
+    installTouchKeys: function() {
+      var keys = document.getElementById('keys');
+      if (!keys) return;
+      var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+      AmoriWeb.showKeys(coarse);
+      keys.addEventListener('pointerdown', function(event) {
+        var button = event.target.closest('button');
+        if (!button) return;
+        event.preventDefault();
+        button.classList.add('down');
+        AmoriWeb.startAudio();
+      });
+      var lift = function(event) {
+        var button = event.target.closest && event.target.closest('button');
+        if (button) button.classList.remove('down');
+      };
+      keys.addEventListener('pointerup', lift);
+      keys.addEventListener('pointercancel', lift);
+      keys.addEventListener('pointerleave', lift, true);
+      keys.addEventListener('click', function(event) {
+        var button = event.target.closest('button');
+        if (!button) return;
+        AmoriWeb.startAudio();
+        AmoriWeb.sendKey(button.getAttribute('data-key'), '', 0);
+      });
+    },
+
+    showKeys: function(on) {
+      document.body.setAttribute('data-keys', on ? 'on' : 'off');
+      var toggle = document.getElementById('keys-toggle');
+      if (toggle) toggle.setAttribute('aria-pressed', on ? 'true' : 'false');
+    },
+
+    toggleKeys: function(event) {
+      if (event && event.currentTarget) event.currentTarget.blur();  // Enter and space stay the game's
+      AmoriWeb.showKeys(document.body.getAttribute('data-keys') !== 'on');
+    },
+
+    // Text from the device's own keyboard or an input method lands in a
+    // hidden text field: what it commits goes to the game as keys typed, one
+    // character at a time, through the same filter; Backspace on a soft
+    // keyboard that sends no key event comes as a deletion. A tap on the
+    // picture focuses the field, which brings up the device's keyboard.
+    installTyping: function() {
+      var typing = document.getElementById('typing');
+      if (!typing) return;
+      var flush = function() {
+        var text = typing.value;
+        typing.value = '';
+        for (var i = 0; i < text.length;) {
+          var ch = String.fromCodePoint(text.codePointAt(i));
+          i += ch.length;
+          if (ch === '\n' || ch === '\r') AmoriWeb.sendKey('Enter', 'Enter', 0);
+          else AmoriWeb.sendKey(ch, '', 0);
+        }
+      };
+      typing.addEventListener('beforeinput', function(event) {
+        if (event.inputType === 'deleteContentBackward' && !event.isComposing && typing.value === '') {
+          event.preventDefault();
+          AmoriWeb.sendKey('Backspace', 'Backspace', 0);
+        }
+      });
+      typing.addEventListener('input', function(event) {
+        if (!event.isComposing) flush();
+      });
+      typing.addEventListener('compositionend', flush);
+      AmoriWeb.canvas.addEventListener('click', function() { typing.focus(); });
+      if (!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches)) typing.focus();
+    },
+
+    // The picture's area in whole device pixels, followed as it changes
+    // (window size, rotation, zoom, moving to a screen of another density).
+    watchArea: function() {
+      var stage = document.getElementById('stage');
+      // The browser's own count of device pixels where it gives one that
+      // matches the page's ratio (an emulated ratio may not), otherwise the
+      // CSS size in device pixels, rounded down so the canvas fits.
+      var measure = function(entry) {
+        var ratio = window.devicePixelRatio || 1;
+        var width = Math.floor(stage.clientWidth * ratio + 0.001);
+        var height = Math.floor(stage.clientHeight * ratio + 0.001);
+        var size = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+        if (size && Math.abs(size.inlineSize - stage.clientWidth * ratio) <= 1 &&
+            Math.abs(size.blockSize - stage.clientHeight * ratio) <= 1) {
+          width = size.inlineSize;
+          height = size.blockSize;
+        }
+        AmoriWeb.area = [width, height];
+        AmoriWeb.applyArea();
+      };
+      if (window.ResizeObserver) {
+        var observer = new ResizeObserver(function(entries) { measure(entries[entries.length - 1]); });
+        try {
+          observer.observe(stage, {box: 'device-pixel-content-box'});
+        } catch (e) {
+          observer.observe(stage);
+        }
       }
+      window.addEventListener('resize', function() { measure(null); });
+      // A new pixel ratio with the same CSS size (zoom, another screen).
+      var watchRatio = function() {
+        if (!window.matchMedia) return;
+        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        var changed = function() {
+          query.removeEventListener('change', changed);
+          measure(null);
+          watchRatio();
+        };
+        query.addEventListener('change', changed);
+      };
+      watchRatio();
+      measure(null);
+    },
+
+    applyArea: function() {
+      if (AmoriWeb.state !== 'playing' || !AmoriWeb.area) return;
+      _amori_web_resize(AmoriWeb.area[0], AmoriWeb.area[1]);
+    },
+
+    // Browsers allow sound only after a user gesture: the first key or tap.
+    // The context sleeps between beeps, so it keeps no audio service busy.
+    startAudio: function() {
+      if (AmoriWeb.audio) return;
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       try {
         AmoriWeb.audio = new Context();
+        AmoriWeb.audio.suspend();
       } catch (e) {
         AmoriWeb.audio = null;
       }
+    },
+
+    // The beep: a quarter of a second of an 800 Hz square wave, quietly.
+    beepGraph: function(audio, when) {
+      var tone = audio.createOscillator();
+      var level = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = 800;
+      level.gain.value = 0.05;
+      tone.connect(level);
+      level.connect(audio.destination);
+      tone.start(when);
+      tone.stop(when + 0.25);
+      return tone;
+    },
+
+    beep: function() {
+      var audio = AmoriWeb.audio;
+      if (!audio) return;
+      ++AmoriWeb.sounding;
+      audio.resume().then(function() {
+        var tone = AmoriWeb.beepGraph(audio, audio.currentTime);
+        tone.onended = function() {
+          if (--AmoriWeb.sounding === 0) audio.suspend();
+        };
+      }, function() {
+        --AmoriWeb.sounding;
+      });
+    },
+
+    gameStarted: function() {
+      if (AmoriWeb.inGame) return;
+      AmoriWeb.inGame = true;
+      AmoriWeb.holdScreen();
+    },
+
+    // The screen stays on while a game is in progress and the page is
+    // seen; the browser drops the lock when the page is hidden, so it is
+    // taken again when the page shows.
+    holdScreen: function() {
+      if (!AmoriWeb.inGame || AmoriWeb.screenLock || AmoriWeb.lockPending) return;
+      if (document.visibilityState !== 'visible' || !navigator.wakeLock) return;
+      AmoriWeb.lockPending = true;
+      navigator.wakeLock.request('screen').then(function(lock) {
+        AmoriWeb.lockPending = false;
+        if (!AmoriWeb.inGame) {
+          lock.release();
+          return;
+        }
+        AmoriWeb.screenLock = lock;
+        lock.addEventListener('release', function() {
+          if (AmoriWeb.screenLock === lock) AmoriWeb.screenLock = null;
+        });
+      }, function() {
+        AmoriWeb.lockPending = false;
+      });
+    },
+
+    onBeforeUnload: function(event) {
+      if (!AmoriWeb.inGame) return;
+      event.preventDefault();
+      event.returnValue = '';  // older browsers ask only when a text is set
     },
 
     toggleFullscreen: function(event) {
@@ -156,10 +408,10 @@ var AmoriWebLibrary = {
         document.exitFullscreen();
         return;
       }
-      var stage = document.getElementById('stage');
-      var request = stage.requestFullscreen || stage.webkitRequestFullscreen;
+      var root = document.documentElement;
+      var request = root.requestFullscreen || root.webkitRequestFullscreen;
       if (!request) return;
-      var done = request.call(stage);
+      var done = request.call(root);
       // Where the browser allows it, ESC stays the game's key in full screen
       // (holding it leaves full screen).
       if (done && done.then && navigator.keyboard && navigator.keyboard.lock) {
@@ -170,6 +422,9 @@ var AmoriWebLibrary = {
     gameOver: function(message) {
       if (AmoriWeb.state === 'over') return;
       AmoriWeb.setState('over');
+      AmoriWeb.inGame = false;
+      if (AmoriWeb.screenLock) AmoriWeb.screenLock.release();
+      AmoriWeb.screenLock = null;
       var text = document.getElementById('over-text');
       if (text && message) text.textContent = message;
       var over = document.getElementById('over');
@@ -177,14 +432,32 @@ var AmoriWebLibrary = {
       var again = document.getElementById('again');
       if (again) again.focus();
     },
+
+    // Characters (code points) as rows of text without trailing blanks.
+    rowsOf: function(characters, rows) {
+      var lines = [];
+      var base = characters >> 2;
+      for (var r = 0; r < rows; ++r) {
+        var line = '';
+        for (var c = 0; c < 80; ++c) line += String.fromCodePoint(HEAPU32[base + r * 80 + c]);
+        lines.push(line.replace(/\s+$/, ''));
+      }
+      return lines.join('\n');
+    },
+
+    // The grid the game shows, as grid text, for the page's tests.
+    gridText: function() {
+      return UTF8ToString(_amori_web_grid_text());
+    },
   },
 
   amori_web_open__deps: ['$AmoriWeb'],
   amori_web_open: function() {
     AmoriWeb.setState('playing');
+    AmoriWeb.applyArea();
     var early = AmoriWeb.early;
     AmoriWeb.early = [];
-    for (var i = 0; i < early.length; ++i) AmoriWeb.deliver(early[i][0], early[i][1], early[i][2]);
+    for (var i = 0; i < early.length; ++i) AmoriWeb.sendKey(early[i][0], early[i][1], early[i][2]);
   },
 
   amori_web_close__deps: ['$AmoriWeb'],
@@ -192,24 +465,57 @@ var AmoriWebLibrary = {
     var context = AmoriWeb.context;
     context.fillStyle = '#000';
     context.fillRect(0, 0, AmoriWeb.canvas.width, AmoriWeb.canvas.height);
+    var text = document.getElementById('screen-text');
+    if (text) text.textContent = '';
+  },
+
+  amori_web_place__deps: ['$AmoriWeb'],
+  amori_web_place: function(x, y, width, height) {
+    // The canvas covers the whole area from its top left corner, the
+    // picture at (x, y) in it and black bars around: its corner is the
+    // area's, a whole device pixel at any ratio, so no edge of it falls
+    // between device pixels.
+    var canvas = AmoriWeb.canvas;
+    var ratio = window.devicePixelRatio || 1;
+    var area = AmoriWeb.area;
+    if (canvas.width !== area[0]) canvas.width = area[0];
+    if (canvas.height !== area[1]) canvas.height = area[1];
+    canvas.style.width = area[0] / ratio + 'px';
+    canvas.style.height = area[1] / ratio + 'px';
+    AmoriWeb.picture = [x, y, width, height];
+    AmoriWeb.context.fillStyle = '#000';
+    AmoriWeb.context.fillRect(0, 0, area[0], area[1]);
   },
 
   amori_web_show__deps: ['$AmoriWeb'],
-  amori_web_show: function(pixels, rowMask) {
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * 200 * 4), 640, 200);
-    var row = 0;
-    while (row < 25) {
-      if ((rowMask & (1 << row)) === 0) {
-        ++row;
-        continue;
-      }
-      var first = row;
-      while (row < 25 && (rowMask & (1 << row)) !== 0) ++row;
-      AmoriWeb.context.putImageData(image, 0, 0, 0, first * 8, 640, (row - first) * 8);
-      AmoriWeb.rowsCopied += row - first;
-    }
-    ++AmoriWeb.presents;
+  amori_web_show: function(pixels, firstLine, endLine) {
+    var place = AmoriWeb.picture;
+    var width = place[2];
+    var lines = endLine - firstLine;
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + firstLine * width * 4, lines * width * 4);
+    AmoriWeb.context.putImageData(new ImageData(bytes, width, lines), place[0], place[1] + firstLine);
+    AmoriWeb.bands.push([firstLine, endLine]);  // the lines copied since the last text
     if (AmoriWeb.firstPictureAt < 0) AmoriWeb.firstPictureAt = performance.now();
+  },
+
+  amori_web_text__deps: ['$AmoriWeb'],
+  amori_web_text: function(characters) {
+    ++AmoriWeb.presents;
+    AmoriWeb.lastBands = AmoriWeb.bands;
+    AmoriWeb.bands = [];
+    var text = document.getElementById('screen-text');
+    if (text) text.textContent = AmoriWeb.rowsOf(characters, 25);
+  },
+
+  amori_web_announce__deps: ['$AmoriWeb'],
+  amori_web_announce: function(characters, rows) {
+    // Only the words: the frames and shade blocks would be read out one
+    // by one.
+    var words = AmoriWeb.rowsOf(characters, rows).replace(/[\u2500-\u259f]/g, ' ').split('\n')
+        .map(function(line) { return line.replace(/\s+/g, ' ').trim(); })
+        .filter(function(line) { return line !== ''; });
+    var said = document.getElementById('announce');
+    if (said && words.length) said.textContent = words.join('\n');
   },
 
   amori_web_wait_for_key__deps: ['$AmoriWeb'],
@@ -237,18 +543,8 @@ var AmoriWebLibrary = {
 
   amori_web_beep__deps: ['$AmoriWeb'],
   amori_web_beep: function() {
-    var audio = AmoriWeb.audio;
-    if (!audio) return;
-    var tone = audio.createOscillator();
-    var level = audio.createGain();
-    tone.type = 'square';
-    tone.frequency.value = 800;
-    level.gain.value = 0.05;
-    tone.connect(level);
-    level.connect(audio.destination);
-    tone.start();
-    tone.stop(audio.currentTime + 0.25);  // a quarter of a second, as in the window
     ++AmoriWeb.beeps;
+    AmoriWeb.beep();
   },
 
   amori_web_finished__deps: ['$AmoriWeb'],

@@ -1,6 +1,7 @@
 // The game's side of the web page. The functions declared extern "C" below
-// are the page script's (web_library.js); amori_web_key is the one the page
-// calls, from its keydown handler, while the game sleeps.
+// are the page script's (web_library.js); the EMSCRIPTEN_KEEPALIVE ones at
+// the end are the ones the page calls, from its event handlers, while the
+// game sleeps.
 #include "web/web_platform.h"
 
 #include <emscripten.h>
@@ -9,12 +10,22 @@
 #include <array>
 #include <utility>
 
+#include "console/grid_text.h"
+#include "pc/cp437.h"
+
 extern "C" {
 void amori_web_open();
 void amori_web_close();
-// Copies the pixel rows of the grid rows in rowMask (bit r-1 for row r)
-// from the 640 x 200 RGBA picture at pixels to the canvas.
-void amori_web_show(const std::uint32_t* pixels, std::uint32_t rowMask);
+// Makes the canvas as large as the picture's area, all black, and puts
+// the width x height picture at (x, y) in it.
+void amori_web_place(int x, int y, int width, int height);
+// Copies lines [firstLine, endLine) of the scaled RGBA picture at pixels to
+// the canvas, at its place.
+void amori_web_show(const std::uint32_t* pixels, int firstLine, int endLine);
+// The screen as text: kRows x kColumns Unicode characters, row by row.
+void amori_web_text(const std::uint32_t* characters);
+// Says the rows (kColumns characters each) to a screen reader, politely.
+void amori_web_announce(const std::uint32_t* characters, int rows);
 // Sleeps until the page hands over a key, or milliseconds pass (never when
 // negative).
 void amori_web_wait_for_key(int milliseconds);
@@ -26,18 +37,23 @@ namespace {
 
 constexpr std::uint32_t kAllRows = (1u << kRows) - 1;
 
-// The page's one display, reached by the keydown handler. Set while a
+// The page's one display, reached by the page's handlers. Set while a
 // WebPlatform exists.
 WebPlatform* gPage = nullptr;
 
-// A palette colour 0xRRGGBB as the canvas's bytes R, G, B, A in memory.
-std::uint32_t canvasColour(std::uint32_t rgb) {
-    return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+// A pixel 0xAARRGGBB as the canvas's bytes R, G, B, A in memory.
+std::uint32_t canvasPixel(std::uint32_t argb) {
+    return (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
+}
+
+// Row `row` of the grid as the characters a player sees.
+void rowCharacters(const Grid& grid, int row, std::uint32_t* out) {
+    for (int column = 1; column <= kColumns; ++column) out[column - 1] = cp437Glyph(grid.at(row, column).code);
 }
 
 }  // namespace
 
-WebPlatform::WebPlatform() : rgba_(static_cast<std::size_t>(kPictureWidth * kPictureHeight)) { gPage = this; }
+WebPlatform::WebPlatform() { gPage = this; }
 
 WebPlatform::~WebPlatform() {
     if (gPage == this) gPage = nullptr;
@@ -47,8 +63,9 @@ void WebPlatform::open() {
     open_ = true;
     shownOnce_ = false;
     shown_ = Grid{};
+    announced_ = Grid{};
     renderPicture(shown_, picture_);
-    amori_web_open();
+    amori_web_open();  // the page tells the picture's area from here
 }
 
 void WebPlatform::close() {
@@ -64,19 +81,48 @@ void WebPlatform::present(const Grid& grid, int scrolledRows) {
     if (!shownOnce_) rows = kAllRows;  // the canvas starts out blank, not black
     shownOnce_ = true;
     if (rows == 0) return;
-    copyRows(rows);
-    amori_web_show(rgba_.data(), rows);
+    showRows(rows);
+    sendText();
 }
 
-void WebPlatform::copyRows(std::uint32_t rowMask) {
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = canvasColour(kPcPalette[i]);
-    for (int row = 1; row <= kRows; ++row) {
-        if ((rowMask & (1u << (row - 1))) == 0) continue;
-        const auto first = static_cast<std::size_t>((row - 1) * kCellPixels * kPictureWidth);
-        const auto count = static_cast<std::size_t>(kCellPixels * kPictureWidth);
-        for (std::size_t i = first; i < first + count; ++i) rgba_[i] = colours[picture_.pixels[i] & 15u];
+void WebPlatform::resize(int deviceWidth, int deviceHeight) {
+    const PictureArea area = letterbox(deviceWidth, deviceHeight);
+    const bool sameSize = area.width == area_.width && area.height == area_.height;
+    area_ = area;
+    amori_web_place(area_.x, area_.y, area_.width, area_.height);
+    if (!sameSize) scaled_.assign(static_cast<std::size_t>(area_.width) * static_cast<std::size_t>(area_.height), 0);
+    // A canvas given a size is cleared, so every line is copied again.
+    if (shownOnce_) showRows(kAllRows);
+}
+
+// Scales and copies the output lines of the grid rows in `rowMask` (bit r-1
+// for row r), one band per run of neighbouring rows.
+void WebPlatform::showRows(std::uint32_t rowMask) {
+    if (area_.width <= 0 || area_.height <= 0) return;  // no place yet
+    for (int row = 1; row <= kRows;) {
+        if ((rowMask & (1u << (row - 1))) == 0) {
+            ++row;
+            continue;
+        }
+        int end = row;
+        while (end <= kRows && (rowMask & (1u << (end - 1))) != 0) ++end;
+        const int first = firstLineOf((row - 1) * kCellPixels, area_.height);
+        const int last = firstLineOf((end - 1) * kCellPixels, area_.height);
+        if (last > first) {
+            scaleLines(picture_, area_.width, area_.height, first, last, scaled_.data());
+            const auto begin = scaled_.begin() + static_cast<std::ptrdiff_t>(first) * area_.width;
+            const auto stop = scaled_.begin() + static_cast<std::ptrdiff_t>(last) * area_.width;
+            std::transform(begin, stop, begin, canvasPixel);
+            amori_web_show(scaled_.data(), first, last);
+        }
+        row = end;
     }
+}
+
+void WebPlatform::sendText() {
+    static std::array<std::uint32_t, kRows * kColumns> characters;
+    for (int row = 1; row <= kRows; ++row) rowCharacters(shown_, row, &characters[(row - 1) * kColumns]);
+    amori_web_text(characters.data());
 }
 
 void WebPlatform::wait(Waiting what, int milliseconds) {
@@ -84,6 +130,23 @@ void WebPlatform::wait(Waiting what, int milliseconds) {
         // Keys that come meanwhile are queued by the page and do not cut it short.
         emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0)));
         return;
+    }
+    // The game asks something: the rows that changed since it last asked
+    // are the question, announced once (the pauses and the results show
+    // wait for the clock, and so are not read out line by line).
+    if (shown_ != announced_) {
+        static std::array<std::uint32_t, kRows * kColumns> characters;
+        int count = 0;
+        for (int row = 1; row <= kRows; ++row) {
+            bool changed = false, blank = true;
+            for (int column = 1; column <= kColumns; ++column) {
+                changed = changed || shown_.at(row, column) != announced_.at(row, column);
+                blank = blank && cp437Glyph(shown_.at(row, column).code) == U' ';
+            }
+            if (changed && !blank) rowCharacters(shown_, row, &characters[static_cast<std::size_t>(count++) * kColumns]);
+        }
+        announced_ = shown_;
+        if (count > 0) amori_web_announce(characters.data(), count);
     }
     if (!keys_.empty()) return;
     amori_web_wait_for_key(milliseconds);
@@ -109,6 +172,10 @@ bool WebPlatform::takeKey(const WebKeyEvent& event) {
     return true;
 }
 
+std::string WebPlatform::shownGridText() const {
+    return gridToText(shown_);
+}
+
 // Modifier bits as the page packs them.
 enum : int { kShift = 1, kCtrl = 2, kAlt = 4, kAltGraph = 8, kMeta = 16 };
 
@@ -123,4 +190,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int amori_web_key(const char* key, const char* c
     event.altGraph = (modifiers & kAltGraph) != 0;
     event.meta = (modifiers & kMeta) != 0;
     return gPage->takeKey(event) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void amori_web_resize(int deviceWidth, int deviceHeight) {
+    if (gPage != nullptr) gPage->resize(deviceWidth, deviceHeight);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* amori_web_grid_text() {
+    static std::string text;
+    text = gPage != nullptr ? gPage->shownGridText() : std::string();
+    return text.c_str();
 }

@@ -31,9 +31,12 @@ CHROMIUM_FLAGS = [
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the site folder; `delay_wasm` holds the .wasm back that many
-    seconds, so a test can type while the page is still loading."""
+    seconds, so a test can type while the page is still loading; `missing`
+    names files answered with 404; `headers` go with every answer."""
     delay_wasm = 0.0
     requests = []
+    missing = ()
+    headers_to_send = {}
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
@@ -42,31 +45,48 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         type(self).requests.append(self.path)
         if self.path.endswith(".wasm") and self.delay_wasm:
             time.sleep(self.delay_wasm)
+        if self.path.split("?")[0].lstrip("/") in self.missing:
+            self.send_error(404)
+            return
         super().do_GET()
+
+    def end_headers(self):
+        for name, value in self.headers_to_send.items():
+            self.send_header(name, value)
+        super().end_headers()
 
     def log_message(self, *args):
         pass
 
 
 class StaticServer:
-    def __init__(self, folder, delay_wasm=0.0):
-        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": []})
+    def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None):
+        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [],
+                                                     "missing": tuple(missing),
+                                                     "headers_to_send": dict(headers or {})})
         self.handler = handler
         self.httpd = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(handler, directory=folder))
+        self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
 
     @property
     def url(self):
-        return "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        return "http://127.0.0.1:%d/" % self.port
 
     def __enter__(self):
         self.thread.start()
         return self
 
+    def stop(self):
+        """No more answers: the network is gone."""
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
+
     def __exit__(self, *exc):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        self.stop()
 
 
 class Chromium:
@@ -182,6 +202,17 @@ class Page:
         if "exceptionDetails" in result:
             raise RuntimeError("page script failed: %s" % result["exceptionDetails"])
         return result["result"].get("value")
+
+    async def wait_event(self, method, timeout=10):
+        """The first event of that kind not yet taken."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for i, event in enumerate(self.events):
+                if event["method"] == method:
+                    return self.events.pop(i)
+            if time.monotonic() > deadline:
+                raise AssertionError("no %s event" % method)
+            await asyncio.sleep(0.05)
 
     async def wait_for(self, expression, timeout=20, what=None):
         deadline = time.monotonic() + timeout

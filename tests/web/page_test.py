@@ -1,171 +1,115 @@
 """The game's web page in a real headless Chromium, driven through the
-DevTools protocol with real key events.
+DevTools protocol with real key, touch and text input events.
 
     page_test.py CASE --site DIR --reference TOOL --chromium BINARY --out DIR
 
-Cases: title (the first picture equals the native renderer's), game (setup
-keys, a name with an Italian letter, a whole 1 x 1 x 3 game to the results,
-ESC and a new game), early (a key typed while the page loads), idle (a
-waiting page does not busy-poll), file (the page opened as a file). Exits 77, which CTest counts as skipped,
-only when Chromium, the built page or the DevTools client is missing.
+Cases:
+  title     the first screen equals the native one; the page's conventions,
+            its accessibility tree and full screen
+  game      a whole 1 x 1 x 3 game typed on the keyboard, to the results,
+            ESC and a new game
+  keys      the browser's own keys stay the browser's, the game's reach the
+            game; leaving a game in progress asks first
+  awake     the screen kept on from the setup's first key to the end page
+  phone, landscape, tablet
+            a whole game played with taps on the touch keys (landscape:
+            names through the device's keyboard and an input method)
+  sizes     the canvas at whole device pixels, equal to the native scaler's
+            picture at several sizes and pixel ratios, on screen too
+  offline   the service worker, installability, the manifest; a reload and
+            a new game with no network
+  strict    the page under a strict content security policy; JavaScript
+            off, a missing file and a refusing policy each explained
+  early     a key typed while the page loads
+  idle      a waiting page does not busy-poll; the beep's pitch and the
+            CPU after it
+  file      the page opened as a file
+Exits 77, which CTest counts as skipped, only when Chromium, the built page
+or the DevTools client is missing.
 
-The canvas is read back as text with the game's own 8 x 8 font (dumped by the
-native reference tool), so a test waits for what a player would see.
+Every screen waited for is compared, pixel for pixel, with the native
+renderer's and scaler's picture of the grid the game shows (page_game.py).
 """
 
 import argparse
 import asyncio
 import base64
+import hashlib
+import json
 import os
-import subprocess
+import shutil
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from testkit import skip  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from testkit import read_png, skip  # noqa: E402
 
-# The standard PC text palette, 0 to 15.
-PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-           0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
-COLOUR_OF = {((c >> 16) & 255, (c >> 8) & 255, c & 255): i for i, c in enumerate(PALETTE)}
+# DevTools' modifier bits.
+ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
-WIDTH, HEIGHT = 640, 200
+STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 
-PIXELS_JS = """(() => {
-  const c = document.getElementById('screen');
-  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-  const rgb = new Uint8Array(c.width * c.height * 3);
-  for (let i = 0, j = 0; i < d.length; i += 4, j += 3) { rgb[j] = d[i]; rgb[j + 1] = d[i + 1]; rgb[j + 2] = d[i + 2]; }
-  let s = '';
-  for (let i = 0; i < rgb.length; i += 8192) s += String.fromCharCode.apply(null, rgb.subarray(i, i + 8192));
-  return btoa(s);
+# Records, after the page's own handler and across reloads, whether each
+# key was kept from the browser.
+RECORD_KEYS_JS = """window.addEventListener('keydown', e => {
+  const seen = JSON.parse(sessionStorage.getItem('keysSeen') || '[]');
+  seen.push([e.key, e.defaultPrevented]);
+  sessionStorage.setItem('keysSeen', JSON.stringify(seen));
+});"""
+
+# A fake Screen Wake Lock that records what the page asks of it.
+FAKE_WAKE_LOCK_JS = """(() => {
+  window.lockLog = [];
+  const lock = () => {
+    const l = new EventTarget();
+    l.released = false;
+    l.release = () => { if (!l.released) { l.released = true; window.lockLog.push('release');
+                                           l.dispatchEvent(new Event('release')); } return Promise.resolve(); };
+    window.currentLock = l;
+    return l;
+  };
+  Object.defineProperty(navigator, 'wakeLock', {value: {request: type => {
+    window.lockLog.push('request ' + type); return Promise.resolve(lock()); }}});
+})();"""
+
+
+# Where the picture is on the page, in CSS pixels: x, y, width, height.
+PICTURE_JS = """(() => {
+  const p = window.amoriPage.picture, c = document.getElementById('screen').getBoundingClientRect();
+  const r = devicePixelRatio;
+  return [c.x + p[0] / r, c.y + p[1] / r, p[2] / r, p[3] / r];
 })()"""
 
-# Records, after the page's own handler, whether each key was kept from the browser.
-RECORD_KEYS_JS = """(() => {
-  window.keysSeen = [];
-  window.addEventListener('keydown', e => window.keysSeen.push([e.key, e.defaultPrevented]));
-  return true;
-})()"""
 
-
-class Screen:
-    """The canvas read back as 25 rows of (code page 437 code, colour)."""
-
-    def __init__(self, rgb, glyphs):
-        self.rgb = rgb
-        self.rows = []
-        for r in range(25):
-            cells = []
-            for c in range(80):
-                pattern, colour = [], 0
-                for y in range(8):
-                    bits = 0
-                    base = ((r * 8 + y) * WIDTH + c * 8) * 3
-                    for x in range(8):
-                        p = rgb[base + x * 3: base + x * 3 + 3]
-                        if p != b"\0\0\0":
-                            bits |= 0x80 >> x
-                            colour = COLOUR_OF.get(tuple(p), -1)
-                    pattern.append(bits)
-                cells.append((glyphs.get(tuple(pattern), -1), colour))
-            self.rows.append(cells)
-
-    def text(self, row):
-        """Row 1 to 25 as text (unknown glyphs as '?')."""
-        return "".join(bytes([code]).decode("cp437") if code >= 0 else "?" for code, _ in self.rows[row - 1])
-
-    def colour_at(self, row, column):
-        return self.rows[row - 1][column - 1][1]
-
-    def find(self, text):
-        """(row, column) of the first place showing text, or None."""
-        for row in range(1, 26):
-            column = self.text(row).find(text)
-            if column >= 0:
-                return row, column + 1
-        return None
-
-    def dump(self):
-        return "\n".join("%2d|%s|" % (r, self.text(r)) for r in range(1, 26))
-
-
-def read_font(tool, out):
-    path = os.path.join(out, "web-font.txt")
-    subprocess.run([tool, "font", path], check=True)
-    glyphs = {}
-    for line in open(path):
-        fields = line.split()
-        code, rows = int(fields[0]), tuple(int(f, 16) for f in fields[1:])
-        if code in (0, 255):
-            continue  # drawn blank, like the space
-        glyphs.setdefault(rows, code)
-    return glyphs
-
-
-def read_ppm(path):
-    data = open(path, "rb").read()
-    header = data.split(b"\n", 3)
-    assert header[0] == b"P6" and header[1] == b"%d %d" % (WIDTH, HEIGHT), "unexpected reference picture"
-    return header[3]
-
-
-# Keys as a PC keyboard with an Italian layout gives them to the browser.
-KEY_CODES = {"ò": ("Semicolon", 0xC0), "è": ("BracketLeft", 0xBA), "à": ("Quote", 0xDE),
-             "ù": ("Backslash", 0xBF), " ": ("Space", 0x20)}
-
-
-class Game:
-    def __init__(self, page, glyphs, out):
-        self.page, self.glyphs, self.out = page, glyphs, out
-
-    async def screen(self):
-        return Screen(base64.b64decode(await self.page.evaluate(PIXELS_JS)), self.glyphs)
-
-    async def wait_text(self, text, timeout=20):
-        deadline = time.monotonic() + timeout
-        while True:
-            screen = await self.screen()
-            where = screen.find(text)
-            if where:
-                return screen, where
-            if time.monotonic() > deadline:
-                raise AssertionError("%r never showed; the screen:\n%s" % (text, screen.dump()))
-            await asyncio.sleep(0.1)
-
-    async def type_char(self, ch):
-        if ch.isalpha() and ch.isascii():
-            code, key_code = "Key" + ch.upper(), ord(ch.upper())
-        elif ch.isdigit():
-            code, key_code = "Digit" + ch, ord(ch)
-        else:
-            code, key_code = KEY_CODES[ch]
-        await self.page.key(ch, code, text=ch, key_code=key_code, modifiers=8 if ch.isupper() else 0)
-        await asyncio.sleep(0.05)  # a short gap: the game discards type-ahead
-
-    async def type_text(self, text):
-        for ch in text:
-            await self.type_char(ch)
-
-    async def enter(self):
-        await self.page.key("Enter", "Enter", text="\r", key_code=13)
-        await asyncio.sleep(0.05)
-
-    async def press(self, key, code, key_code, modifiers=0):
-        await self.page.key(key, code, key_code=key_code, modifiers=modifiers)
-        await asyncio.sleep(0.05)
-
-    async def state(self):
-        return await self.page.evaluate("document.body.dataset.state")
-
-
-async def open_page(chromium, url):
+async def open_page(chromium, url, metrics=None, touch=False, before_load=(), scripts_off=False):
     from devtools import Page
     page = await Page.connect(chromium.page_socket())
     await page.send("Page.enable")
     await page.send("Runtime.enable")
+    await page.send("Log.enable")
+    if scripts_off:
+        await page.send("Emulation.setScriptExecutionDisabled", value=True)
+    if metrics:
+        await page.send("Emulation.setDeviceMetricsOverride", **metrics)
+    if touch:
+        await page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    for script in before_load:
+        await page.send("Page.addScriptToEvaluateOnNewDocument", source=script)
     await page.send("Page.navigate", url=url)
     return page
+
+
+async def reload(page, how="Page.reload"):
+    """Reloads the page (by a DevTools command, or a script run in it) and
+    waits for the new one's first picture."""
+    before = await page.evaluate("performance.timeOrigin")
+    if how == "Page.reload":
+        await page.send(how)
+    else:
+        await page.evaluate(how)
+    await page.wait_for("performance.timeOrigin !== %r" % before, 20, "the new page")
+    await wait_playing(page)
 
 
 async def wait_playing(page, timeout=30):
@@ -174,159 +118,129 @@ async def wait_playing(page, timeout=30):
                         timeout, "the game's first picture")
 
 
-async def case_title(args, chromium, server, glyphs):
+def new_game(page, args):
+    from page_game import Game, Reference
+    return Game(page, Reference(args.reference, args.out))
+
+
+async def case_title(args, chromium, server):
+    from page_game import Screen
     page = await open_page(chromium, server.url + "index.html")
     await wait_playing(page)
-    game = Game(page, glyphs, args.out)
+    game = new_game(page, args)
     screen, _ = await game.wait_text("Quanti uomini ? (1-9)")
-    first_ms = await page.evaluate("window.amoriPage.firstPictureAt")
-    print("first picture %.0f ms after the page started loading" % first_ms)
+    print("first picture %.0f ms after the page started loading"
+          % await page.evaluate("window.amoriPage.firstPictureAt"))
+    # The game's first screen is the native game's, cell for cell; the
+    # canvas was checked against the native picture of it.
+    assert screen.rows == Screen(game.reference.after([])).rows, screen.dump()
 
-    ref = os.path.join(args.out, "web-title-expected.ppm")
-    subprocess.run([args.reference, "title", ref], check=True)
-    expected = read_ppm(ref)
-    if screen.rgb != expected:
-        actual = os.path.join(args.out, "web-title-actual.ppm")
-        with open(actual, "wb") as f:
-            f.write(b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT) + screen.rgb)
-        wrong = sum(1 for i in range(0, len(expected), 3) if expected[i:i + 3] != screen.rgb[i:i + 3])
-        raise AssertionError("%d of %d canvas pixels differ from the native picture (%s, %s)"
-                             % (wrong, WIDTH * HEIGHT, ref, actual))
-    # Read back as text, the picture is the setup screen around the title box.
-    assert screen.find("AMORICOMPATIBILIMETRO") == (11, 30), screen.dump()
-    assert screen.find(" Quanti uomini ? (1-9)") == (5, 30), screen.dump()
-    assert screen.colour_at(5, 31) == 3 and screen.colour_at(11, 30) == 4
+    # A page as pages are expected to be.
+    head = await page.evaluate("""[document.documentElement.lang,
+        document.querySelector('meta[name=description]').content,
+        document.querySelector('meta[name=theme-color]').content,
+        document.querySelector('link[rel=icon]').href.split('/').pop(),
+        document.getElementById('screen').getAttribute('aria-label'),
+        getComputedStyle(document.getElementById('screen')).imageRendering,
+        getComputedStyle(document.body).backgroundColor,
+        document.querySelectorAll('script:not([src]), style, [style]:not(#screen)').length]""")
+    assert head[0] == "it" and len(head[1]) > 40 and head[2] == "#000000" and head[3] == "favicon.png", head
+    assert head[4] and head[5] == "pixelated" and head[6] == "rgb(0, 0, 0)" and head[7] == 0, head
 
-    # Shown in the 4:3 shape, crisp, as large as the page allows, black around.
-    box = await page.evaluate("""(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
-      const s = getComputedStyle(document.getElementById('screen'));
-      return [r.width, r.height, innerWidth, innerHeight, s.imageRendering,
-              getComputedStyle(document.body).backgroundColor];
-    })()""")
-    width, height, page_width, page_height, rendering, background = box
-    assert abs(width / height - 4 / 3) < 0.01, box
-    assert abs(width - page_width) < 1 or page_height - height < 60, box
-    assert rendering == "pixelated" and background == "rgb(0, 0, 0)", box
+    # A screen reader reads the screen as text; the question is announced.
+    spoken = await page.evaluate("""[document.getElementById('screen-text').textContent,
+        document.getElementById('announce').textContent,
+        document.getElementById('announce').getAttribute('aria-live')]""")
+    assert spoken[0].split("\n")[10].strip() == screen.text(11).strip(), spoken[0]
+    assert spoken[1] == "Quanti uomini ? (1-9)\nAMORICOMPATIBILIMETRO" and spoken[2] == "polite", spoken
+    tree = await page.send("Accessibility.getFullAXTree")
+    named = []
+    for node in tree["nodes"]:
+        if node.get("ignored"):
+            continue
+        role, name = node.get("role", {}).get("value", ""), node.get("name", {}).get("value", "")
+        if name and role != "InlineTextBox" and (role != "StaticText" or name.strip()):
+            named.append("%s %r" % (role, name[:70]))
+    print("accessibility tree on the setup screen:\n  " + "\n  ".join(named))
+    assert "image 'Lo schermo del gioco'" in named and "button 'Schermo intero'" in named, named
+    assert any(n.startswith("textbox 'Scrivete qui") for n in named), named
+
+    # The picture in its 4:3 shape, as large as the page allows.
+    box = await page.evaluate(PICTURE_JS + ".slice(2).concat([innerWidth, innerHeight])")
+    assert abs(box[0] / box[1] - 4 / 3) < 0.01 and (abs(box[0] - box[2]) < 1 or box[3] - box[1] < 60), box
     await page.screenshot(os.path.join(args.out, "web-title.png"))
 
-    # Full screen from the button under the picture, the picture still 4:3.
-    button = await page.evaluate("""(() => {
-      const r = document.getElementById('fullscreen').getBoundingClientRect();
-      return [r.x + r.width / 2, r.y + r.height / 2];
-    })()""")
-    for kind in ("mousePressed", "mouseReleased"):
-        await page.send("Input.dispatchMouseEvent", type=kind, x=button[0], y=button[1], button="left",
-                        clickCount=1)
-    await page.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'stage'", 10,
-                        "full screen")
-    full = await page.evaluate("""(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
-      return [r.width, r.height, innerWidth, innerHeight, document.activeElement === document.body];
-    })()""")
-    assert abs(full[0] / full[1] - 4 / 3) < 0.01 and (abs(full[0] - full[2]) < 1 or abs(full[1] - full[3]) < 1), full
-    assert full[4], "the button kept the focus, so Enter and space would press it again"
+    # Full screen from the button, reached with Tab and pressed with Enter:
+    # the picture fills the screen but for the bar, still 4:3 and checked.
+    from page_game import Keyboard
+    keyboard = Keyboard(page)
+    for _ in range(5):
+        if await page.evaluate("document.activeElement.id") == "fullscreen":
+            break
+        await keyboard.press("Tab", "Tab", 9)
+    assert await page.evaluate("document.activeElement.id") == "fullscreen"
+    await keyboard.enter()
+    await page.wait_for("!!document.fullscreenElement", 10, "full screen")
+    await page.wait_for("window.amoriPage.area[1] > %d" % (box[1] - 1), 5, "the larger area")
+    await game.wait_text("Quanti uomini ? (1-9)")
+    assert await page.evaluate("document.activeElement === document.body"), \
+        "the button kept the focus, so Enter and space would press it again"
     await page.screenshot(os.path.join(args.out, "web-fullscreen.png"))
     await page.evaluate("document.exitFullscreen().then(() => true)")
-    # Nothing but the three files was asked for.
-    paths = sorted(set(server.handler.requests))
-    assert paths == ["/amoricompatibilimetro.js", "/amoricompatibilimetro.wasm", "/index.html"], paths
+    # Nothing but the page's own files was asked for.
+    site = set(os.listdir(args.site)) - {"sw.js"}
+    asked = {p.lstrip("/") for p in server.handler.requests}
+    assert asked <= site | {"sw.js", ""} and {"index.html", "amoricompatibilimetro.wasm"} <= asked, asked
     await page.close()
 
 
-async def case_game(args, chromium, server, glyphs):
+async def case_game(args, chromium, server):
+    from page_game import Keyboard, walk_names, walk_questions, walk_setup
     page = await open_page(chromium, server.url + "index.html")
     await wait_playing(page)
-    game = Game(page, glyphs, args.out)
-    await game.wait_text("Quanti uomini ? (1-9)")
+    game, keys = new_game(page, args), Keyboard(page)
+    await walk_setup(game, keys)
 
-    # Keys the game takes are kept from the browser (no scrolling, no going
-    # back, no focus moves); a combination the PC has no code for is not.
-    await page.evaluate(RECORD_KEYS_JS)
-    await game.press("Tab", "Tab", 9)
-    await game.press("Backspace", "Backspace", 8)
-    await game.type_char(" ")
-    await game.press("ArrowDown", "ArrowDown", 40)
-    await game.press("PageDown", "PageDown", 34)
-    await game.press("ArrowLeft", "ArrowLeft", 37, modifiers=1)  # Alt+Left: back
-    await game.press("1", "Digit1", 0x31, modifiers=2)  # Ctrl+1: the browser's first tab
-    seen = await page.evaluate("window.keysSeen")
-    assert seen == [["Tab", True], ["Backspace", True], [" ", True], ["ArrowDown", True],
-                    ["PageDown", True], ["ArrowLeft", True], ["1", False]], seen
-    focus = await page.evaluate("[document.activeElement === document.body, scrollX, scrollY]")
-    assert focus == [True, 0, 0], focus
-
-    # Setup: one man, one woman, three questions.
-    screen = await game.screen()
-    assert screen.find(" Quanti uomini ? (1-9)") == (5, 30), "ignored keys changed the setup:\n" + screen.dump()
-    await game.type_char("1")
-    await game.wait_text("Uomini: 1")
-    await game.wait_text("Quante donne ? (1-9)")
-    await game.type_char("1")
-    await game.wait_text("Donne: 1")
-    await game.wait_text("Risposta: 10")
-    await game.type_char("3")
-    await game.wait_text("Risposta:  3")
-    await game.enter()
-
-    # Names: the Italian letter stays as typed, Backspace corrects.
-    await game.wait_text("INSERIMENTO NOMI UOMINI.")
+    # Names, each screen the native game's after the same keys (as PC key
+    # texts in hex): the Italian letter stays as typed, Ctrl+G types code 7
+    # (which rings the bell as the field is shown), Backspace corrects.
+    typed = ["31", "31", "33", "0d"]
     await game.wait_text("Nome n. 1 :")
-    copied = await page.evaluate("window.amoriPage.rowsCopied")
-    await game.type_char("N")
-    await page.wait_for("window.amoriPage.rowsCopied > %d" % copied, 5, "the typed letter")
-    screen = await game.screen()
-    assert screen.text(3)[26:36] == "         N", screen.dump()
-    # Only the rows that changed are copied to the canvas: here the name's.
-    assert await page.evaluate("window.amoriPage.rowsCopied") == copied + 1
-    await game.type_text("icolx")
-    await game.wait_text("NICOLX")
-    # Ctrl+G types code 7, which rings the bell as the field is shown.
+    presents = await page.evaluate("window.amoriPage.presents")
+    await keys.char("N")
+    await page.wait_for("window.amoriPage.presents > %d" % presents, 5, "the typed letter")
+    await game.wait_native(typed + ["4e"])
+    # Only the name's row was copied to the canvas.
+    bands = await page.evaluate("window.amoriPage.lastBands")
+    height = await page.evaluate("document.getElementById('screen').height")
+    assert len(bands) == 1 and abs((bands[0][1] - bands[0][0]) - height / 25) <= 1, bands
+    await keys.text("icolx")
     assert await page.evaluate("window.amoriPage.beeps") == 0
-    await game.press("g", "KeyG", 0x47, modifiers=2)
+    await keys.press("g", "KeyG", 0x47, modifiers=CTRL)
     await page.wait_for("window.amoriPage.beeps === 1", 5, "the beep")
-    assert await page.evaluate("window.amoriPage.audio.state") in ("running", "suspended")
-    await game.press("Backspace", "Backspace", 8)
-    await game.press("Backspace", "Backspace", 8)
-    await game.type_char("ò")
-    screen, where = await game.wait_text("NICOLò")
-    assert where[0] == 3 and screen.colour_at(3, where[1]) == 3, screen.dump()
-    await game.enter()
-    await game.wait_text("INSERIMENTO NOMI DONNE.")
-    # Keys without a character reach the game as code 0 and their scan code,
-    # which name entry takes as two codes: up (0, 72 "H"), Alt+Q (0, 16 "►").
+    await keys.press("Backspace", "Backspace", 8)
+    await keys.press("Backspace", "Backspace", 8)
+    await keys.char("ò")
+    typed += ["4e", "69", "63", "6f", "6c", "78", "07", "08", "08", "95"]
+    await game.wait_native(typed)
+    await keys.enter()
+    # Keys without a character reach the game as code 0 and their scan
+    # code: up (0, 72), F1 (0, 59).
     await game.wait_text("Nome n. 1 :")
-    await game.press("ArrowUp", "ArrowUp", 38)
-    await game.press("q", "KeyQ", 0x51, modifiers=1)
-    deadline = time.monotonic() + 5
-    while (await game.screen()).text(3)[26:36] != "       H \x10":
-        assert time.monotonic() < deadline, (await game.screen()).dump()
-        await asyncio.sleep(0.1)
+    await keys.press("ArrowUp", "ArrowUp", 38)
+    await keys.press("F1", "F1", 112)
+    await game.wait_native(typed + ["0d", "0048", "003b"])
     for _ in range(4):
-        await game.press("Backspace", "Backspace", 8)
-    await game.type_text("Bea")
-    await game.wait_text("BEA")
-    await game.enter()
-
-    # Both groups, in the order of the toss: an opening screen (one second),
-    # any key, the player's call, any key, three answers.
-    for _ in range(2):
-        screen, _ = await game.wait_text("ORA FACCIO LE DOMANDE A")
-        await asyncio.sleep(1.3)  # a key during the pause would be read by the pause
-        await game.type_char(" ")
-        await game.wait_text("DOMANDE PER ")
-        await game.type_char(" ")
-        for q in range(1, 4):
-            await game.wait_text("Domanda n. %2d" % q)
-            await game.type_char("1")
-        await asyncio.sleep(0.2)
-
-    await game.wait_text("ANALIZZO LE VOSTRE RISPOSTE")
-    screen, _ = await game.wait_text("CLASSIFICA DELLE COPPIE:", timeout=20)
+        await keys.press("Backspace", "Backspace", 8)
+    await walk_names(game, keys, [], ["Bea"])
+    await walk_questions(game, keys)
+    await game.wait_text("CLASSIFICA DELLE COPPIE:", timeout=25)
     screen, _ = await game.wait_text("NICOLò", timeout=10)
-    assert any("NICOLò" in screen.text(r) and "BEA" in screen.text(r) and "%" in screen.text(r)
-               for r in range(1, 25)), screen.dump()
+    assert any("NICOLò" in screen.text(r) and "BEA" in screen.text(r) for r in range(1, 25)), screen.dump()
     await page.screenshot(os.path.join(args.out, "web-results.png"))
+    # The results show is not read out line by line.
+    said = await page.evaluate("document.getElementById('announce').textContent")
+    assert "CLASSIFICA" not in said and "Domanda n." in said, said
 
     # The browser's CPU while the results show, one line a second.
     await page.send("Performance.enable")
@@ -336,42 +250,426 @@ async def case_game(args, chromium, server, glyphs):
     assert busy[0] < 5, busy
 
     # ESC ends the game: the page says so and offers a new one.
-    await game.press("Escape", "Escape", 27)
+    await keys.escape()
     await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
     over = await page.evaluate("""[!document.getElementById('over').hidden,
         document.getElementById('over-text').textContent,
         document.activeElement && document.activeElement.id]""")
     assert over == [True, "Partita finita.", "again"], over
-    screen = await game.screen()
-    assert all(b == 0 for b in screen.rgb), "the game's last screen is still shown"
     await page.screenshot(os.path.join(args.out, "web-over.png"))
-    await page.evaluate("document.getElementById('again').click(), true")
+    await keys.enter()  # the focused "Nuova partita"
     await wait_playing(page)
     await game.wait_text("Quanti uomini ? (1-9)")
+    print("%d screens checked against the native picture" % game.checked)
     await page.close()
 
 
-async def case_early(args, chromium, server, glyphs):
+# (key, code, virtual key code, modifiers): the browser's own keys...
+BROWSER_KEYS = [
+    ("F5", "F5", 116, 0), ("r", "KeyR", 82, CTRL), ("ArrowLeft", "ArrowLeft", 37, ALT),
+    ("ArrowRight", "ArrowRight", 39, ALT), ("F11", "F11", 122, 0), ("l", "KeyL", 76, CTRL),
+    ("d", "KeyD", 68, ALT), ("F6", "F6", 117, 0), ("F12", "F12", 123, 0), ("I", "KeyI", 73, CTRL | SHIFT),
+    ("Tab", "Tab", 9, 0), ("Tab", "Tab", 9, SHIFT), ("1", "Digit1", 49, CTRL), ("=", "Equal", 187, CTRL),
+    ("-", "Minus", 189, CTRL), ("PageDown", "PageDown", 34, CTRL),
+    ("f", "KeyF", 70, META),
+]
+# ...and keys the game takes, which the setup's first question ignores.
+GAME_KEYS = [
+    ("Backspace", "Backspace", 8, 0), (" ", "Space", 32, 0), ("ArrowDown", "ArrowDown", 40, 0),
+    ("PageDown", "PageDown", 34, 0), ("Home", "Home", 36, 0), ("F1", "F1", 112, 0), ("F10", "F10", 121, 0),
+    ("a", "KeyA", 65, CTRL), ("ArrowUp", "ArrowUp", 38, CTRL), ("Enter", "Enter", 13, 0),
+]
+
+
+async def case_keys(args, chromium, server):
+    from page_game import Keyboard
+    page = await open_page(chromium, server.url + "index.html", before_load=[RECORD_KEYS_JS])
+    await wait_playing(page)
+    game, keys = new_game(page, args), Keyboard(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    navigated = []
+    for key, code, key_code, modifiers in BROWSER_KEYS + GAME_KEYS:
+        if (key, code, key_code, modifiers) == GAME_KEYS[0]:
+            # The browser's keys neither start a game nor guard the page.
+            assert await page.evaluate("window.amoriPage.inGame") is False, "a game began before its first key"
+        text = key if len(key) == 1 and not modifiers & (CTRL | ALT | META) else None
+        await page.key(key, code, text=text, key_code=key_code, modifiers=modifiers)
+        await asyncio.sleep(0.1)
+        where = await page.wait_for("document.readyState === 'complete' && location.href", 10)
+        if where != server.url + "index.html":
+            navigated.append((key, modifiers, where))  # back or forward: come back
+            await page.send("Page.navigate", url=server.url + "index.html")
+        if await page.evaluate("document.fullscreenElement !== null"):
+            await page.evaluate("document.exitFullscreen().then(() => true)")
+        await page.wait_for("!!(window.amoriPage && document.body.dataset.state === 'playing')", 20,
+                            "the page after " + key)
+    await page.evaluate("document.activeElement.blur(), true")
+    seen = json.loads(await page.evaluate("sessionStorage.getItem('keysSeen')"))
+    expected = [[k, False] for k, _, _, _ in BROWSER_KEYS] + [[k, True] for k, _, _, _ in GAME_KEYS]
+    assert seen == expected, "kept from the browser (True) or not:\n%s" % "\n".join(
+        "%-10s %-6s want %s" % (s[0], s[1], e[1]) for s, e in zip(seen, expected))
+    print("the browser took them all; navigated away by " + ", ".join("%s (%d) to %s" % n for n in navigated))
+    await game.wait_native([])  # the keys the setup ignores changed nothing
+
+    # A game is in progress, and a reload asks first.
+    await keys.char("2")
+    await game.wait_text("Uomini: 2")
+    await page.send("Runtime.evaluate", expression="setTimeout(() => location.reload(), 0)", userGesture=True)
+    dialog = await page.wait_event("Page.javascriptDialogOpening", 10)
+    assert dialog["params"]["type"] == "beforeunload", dialog
+    await page.send("Page.handleJavaScriptDialog", accept=False)
+    await asyncio.sleep(0.3)
+    await game.wait_text("Uomini: 2")  # the same game, not a new page
+    assert await page.evaluate("window.amoriPage.inGame") is True
+    await page.close()
+
+
+async def case_awake(args, chromium, server):
+    from page_game import Keyboard
+    page = await open_page(chromium, server.url + "index.html", before_load=[FAKE_WAKE_LOCK_JS])
+    await wait_playing(page)
+    game, keys = new_game(page, args), Keyboard(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    assert await page.evaluate("window.lockLog") == [], "the screen was kept on before the game began"
+    # The setup's first key: the screen stays on.
+    await keys.char("1")
+    await game.wait_text("Uomini: 1")
+    await page.wait_for("window.lockLog.length === 1", 5, "the wake lock")
+    # Hidden, the browser drops the lock; shown again, the page takes it again.
+    await page.evaluate("""(() => {
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+      window.currentLock.release();
+      document.dispatchEvent(new Event('visibilitychange'));
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'visible'});
+      document.dispatchEvent(new Event('visibilitychange'));
+      return true;
+    })()""")
+    await page.wait_for("window.lockLog.length === 3", 5, "the wake lock taken again")
+    # The end page lets the screen sleep, and leaving asks nothing.
+    await keys.char("1")
+    await game.wait_text("Risposta: 10")
+    await keys.escape()
+    await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+    await page.wait_for("window.lockLog.length === 4", 5, "the wake lock released")
+    log = await page.evaluate("window.lockLog")
+    assert log == ["request screen", "release", "request screen", "release"], log
+    await reload(page, "document.getElementById('again').click(), true")
+    assert not [e for e in page.events if e["method"] == "Page.javascriptDialogOpening"]
+    await page.close()
+
+
+async def check_touch_layout(page, width, height, name):
+    """The touch keys come up by themselves on a touch screen, at least 44 x
+    44 CSS pixels each, every one a button saying what it is, under the
+    picture in portrait and beside it in landscape; nothing scrolls."""
+    layout = await page.evaluate("""(() => {
+      const keys = [...document.querySelectorAll('#keys button')];
+      const rect = e => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
+      return {on: document.body.dataset.keys, keys: keys.map(b => [b.dataset.key, b.getAttribute('aria-label') || b.textContent]),
+              small: keys.filter(b => { const r = b.getBoundingClientRect(); return r.width < 44 || r.height < 44; }).length,
+              picture: %s, pad: rect(document.getElementById('keys')), stage: rect(document.getElementById('stage')),
+              scroll: [document.scrollingElement.scrollHeight, innerHeight, document.scrollingElement.scrollWidth, innerWidth],
+              action: getComputedStyle(document.body).touchAction, select: getComputedStyle(document.body).userSelect};
+    })()""" % PICTURE_JS)
+    wanted = set("0123456789abcdefghijklmnopqrstuvwxyzàèéìòù ") | {"Enter", "Backspace", "Escape"}
+    assert layout["on"] == "on" and {k for k, _ in layout["keys"]} == wanted, layout["keys"]
+    assert all(label.strip() for _, label in layout["keys"]) and layout["small"] == 0, layout
+    assert layout["scroll"][0] <= layout["scroll"][1] and layout["scroll"][2] <= layout["scroll"][3], layout
+    assert layout["action"] == "manipulation" and layout["select"] == "none", layout
+    picture, pad, stage = layout["picture"], layout["pad"], layout["stage"]
+    assert pad[1] >= 0 and pad[1] + pad[3] <= height, ("keys off the screen", layout)
+    if width < height:
+        assert pad[1] >= picture[1] + picture[3] - 1, ("keys under the picture", layout)
+    else:
+        assert pad[0] >= picture[0] + picture[2] - 1, ("keys beside the picture", layout)
+    # As large as the rest allows: the whole width or height of its area.
+    assert stage[2] - picture[2] < 1 or stage[3] - picture[3] < 1, ("a smaller picture than fits", layout)
+    print("%s %dx%d: picture %.0f x %.0f CSS pixels, keys %.0f x %.0f at (%.0f, %.0f)"
+          % (name, width, height, picture[2], picture[3], pad[2], pad[3], pad[0], pad[1]))
+
+
+def touch_metrics(width, height):
+    return {"width": width, "height": height, "deviceScaleFactor": 3 if width < 600 or height < 600 else 2,
+            "mobile": True, "screenWidth": width, "screenHeight": height}
+
+
+async def play_by_touch(args, chromium, server, width, height, name, typed_names=False, smaller=()):
+    from page_game import TouchKeys, walk_game
+    page = await open_page(chromium, server.url + "index.html", touch_metrics(width, height), touch=True)
+    await wait_playing(page)
+    game, taps = new_game(page, args), TouchKeys(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    for small_width, small_height in smaller:  # the smallest phones, both ways up
+        await page.send("Emulation.setDeviceMetricsOverride", **touch_metrics(small_width, small_height))
+        await page.wait_for("innerWidth === %d" % small_width, 5)
+        await game.wait_text("Quanti uomini ? (1-9)")
+        await check_touch_layout(page, small_width, small_height, "small phone")
+        await page.screenshot(os.path.join(args.out, "web-small-%dx%d.png" % (small_width, small_height)))
+    if smaller:
+        await page.send("Emulation.setDeviceMetricsOverride", **touch_metrics(width, height))
+        await page.wait_for("innerWidth === %d" % width, 5)
+        await game.wait_text("Quanti uomini ? (1-9)")
+    await check_touch_layout(page, width, height, name)
+    await page.screenshot(os.path.join(args.out, "web-%s-setup.png" % name))
+
+    if typed_names:
+        # The names through the device's keyboard: text inserted, then an
+        # input method's composition committed; both through the filter.
+        await page.evaluate("document.getElementById('typing').focus(), true")
+        typist = DeviceKeyboard(page, taps)
+    else:
+        typist = taps
+    await walk_game(game, typist, "Nicò", "Bea")
+    await page.screenshot(os.path.join(args.out, "web-%s-results.png" % name))
+    await taps.escape()
+    await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+    print("%d screens checked against the native picture" % game.checked)
+    await page.close()
+
+
+class DeviceKeyboard:
+    """Names through the device's own keyboard (Input.insertText) and an
+    input method (a composition committed); taps for everything else."""
+
+    def __init__(self, page, taps):
+        self.page, self.taps, self.names = page, taps, 0
+
+    async def text(self, text):
+        if not text.isalpha():
+            return await self.taps.text(text)
+        self.names += 1
+        if self.names == 1:
+            await self.page.send("Input.insertText", text=text)
+        else:
+            await self.page.send("Input.imeSetComposition", text=text[:-1], selectionStart=len(text) - 1,
+                                 selectionEnd=len(text) - 1)
+            await asyncio.sleep(0.1)
+            await self.page.send("Input.imeSetComposition", text=text, selectionStart=len(text),
+                                 selectionEnd=len(text))
+            await asyncio.sleep(0.1)
+            await self.page.send("Input.insertText", text=text)
+        await asyncio.sleep(0.1)
+
+    async def char(self, ch):
+        await self.taps.char(ch)
+
+    async def enter(self):
+        await self.taps.enter()
+
+    async def escape(self):
+        await self.taps.escape()
+
+
+async def case_phone(args, chromium, server):
+    await play_by_touch(args, chromium, server, 390, 844, "phone", smaller=[(360, 640), (640, 360)])
+
+
+async def case_landscape(args, chromium, server):
+    await play_by_touch(args, chromium, server, 844, 390, "landscape", typed_names=True)
+
+
+async def case_tablet(args, chromium, server):
+    await play_by_touch(args, chromium, server, 820, 1180, "tablet")
+
+
+# A part of a screenshot (in device pixels) decoded by the page itself, as
+# the SHA-256 of its RGB.
+SCREENSHOT_DIGEST_JS = """(async (png, x, y, width, height) => {
+  const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+  const picture = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+  const canvas = new OffscreenCanvas(picture.width, picture.height);
+  const context = canvas.getContext('2d');
+  context.drawImage(picture, 0, 0);
+  const d = context.getImageData(x, y, width, height).data;
+  const rgb = new Uint8Array(width * height * 3);
+  for (let i = 0, j = 0; i < d.length; i += 4, j += 3) { rgb[j] = d[i]; rgb[j + 1] = d[i + 1]; rgb[j + 2] = d[i + 2]; }
+  const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', rgb)))
+      .map(b => b.toString(16).padStart(2, '0')).join('');
+  return [picture.width, picture.height, digest];
+})"""
+
+
+async def case_sizes(args, chromium, server):
+    page = await open_page(chromium, server.url + "index.html",
+                           {"width": 1366, "height": 768, "deviceScaleFactor": 1, "mobile": False})
+    await wait_playing(page)
+    game = new_game(page, args)
+    for width, height, ratio in ((1366, 768, 1), (800, 600, 1), (1366, 768, 1.5), (1280, 720, 2),
+                                 (1000, 700, 3), (413, 311, 1.5)):
+        await page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                        deviceScaleFactor=ratio, mobile=False)
+        area = await page.wait_for("""(() => {
+          const s = document.getElementById('stage'), a = window.amoriPage.area;
+          return Math.abs(s.clientWidth * devicePixelRatio - a[0]) < 1.5 && devicePixelRatio === %s && a;
+        })()""" % ratio, 10, "the new size")
+        await asyncio.sleep(0.2)
+        await game.wait_text("Quanti uomini ? (1-9)")  # the canvas checked against the native scaler
+        # On screen too: the browser shows the canvas's pixels unresampled.
+        canvas = await game.shot()
+        x, y, w, h = (round(v) for v in canvas["box"])
+        shot = await page.send("Page.captureScreenshot", format="png")
+        seen = await page.evaluate("(%s)(%s, %d, %d, %d, %d)"
+                                   % (SCREENSHOT_DIGEST_JS, json.dumps(shot["data"]), x, y, w, h))
+        print("%d x %d at %s: area %d x %d device pixels, canvas %d x %d at (%d, %d), screenshot %d x %d, %s"
+              % (width, height, ratio, area[0], area[1], w, h, x, y, seen[0], seen[1],
+                 "the same pixels" if seen[2] == canvas["digest"] else "DIFFERENT"))
+        if seen[2] != canvas["digest"]:
+            path = os.path.join(args.out, "web-size-%dx%d-%s.png" % (width, height, ratio))
+            with open(path, "wb") as f:
+                f.write(base64.b64decode(shot["data"]))
+            raise AssertionError("on screen the picture is not the canvas's: %s" % path)
+    await page.close()
+
+
+async def case_offline(args, chromium, server):
+    from page_game import Keyboard
+    from devtools import StaticServer
+    # A new build's worker takes over and leaves only its own cache.
+    copy = os.path.join(args.out, "site")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(args.site, copy)
+    with StaticServer(copy) as old_build:
+        page = await open_page(chromium, old_build.url + "index.html")
+        await wait_playing(page)
+        caches_js = "navigator.serviceWorker.ready.then(() => caches.keys()).then(k => k.join(' '))"
+        first = await page.wait_for(caches_js, 20, "the first build's cache")
+        worker = open(os.path.join(copy, "sw.js")).read()
+        version = worker.split("amoricompatibilimetro-", 1)[1].split("'", 1)[0]
+        with open(os.path.join(copy, "sw.js"), "w") as f:
+            f.write(worker.replace(version, "new" + version))
+        page_file = os.path.join(copy, "index.html")
+        html = open(page_file).read()
+        with open(page_file, "w") as f:
+            f.write(html.replace("</body>", "<!-- the new build --></body>"))
+        await page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+        await page.wait_for("%s.then(k => k === 'amoricompatibilimetro-new%s')" % (caches_js, version), 20,
+                            "the new build's cache alone")
+        await reload(page)
+        assert "the new build" in await page.evaluate("document.documentElement.outerHTML")
+        print("a new build replaced the cache %s" % first)
+        await page.close()
+
+    page = await open_page(chromium, server.url + "index.html")
+    await wait_playing(page)
+    await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)", 20,
+                        "the service worker to control the page")
+    errors = await page.send("Page.getInstallabilityErrors")
+    assert errors.get("installabilityErrors") == [], errors
+    manifest = json.load(open(os.path.join(args.site, "manifest.webmanifest")))
+    expected = {"name": "AMORICOMPATIBILIMETRO", "lang": "it", "display": "fullscreen",
+                "background_color": "#000000", "theme_color": "#000000"}
+    assert {k: manifest.get(k) for k in expected} == expected and manifest.get("short_name"), manifest
+    assert "standalone" in manifest.get("display_override", []), manifest
+    icons = {(i["sizes"], i["purpose"]): i["src"] for i in manifest["icons"]}
+    assert set(icons) == {("192x192", "any"), ("512x512", "any"), ("192x192", "maskable"),
+                          ("512x512", "maskable")}, icons
+    for (sizes, purpose), src in icons.items():
+        width, height, rows = read_png(os.path.join(args.site, src))
+        assert "%dx%d" % (width, height) == sizes, (src, width, height)
+        colours = {p for row in rows for p in row}
+        # The heart in the game's red; around it nothing (any) or black (maskable).
+        assert colours == ({(170, 0, 0, 255), (0, 0, 0, 0)} if purpose == "any"
+                           else {(170, 0, 0, 255), (0, 0, 0, 255)}), (src, colours)
+        if purpose == "maskable":  # inside the circle of 80% every mask keeps
+            red = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if p[0]]
+            assert max(((x + .5 - width / 2) ** 2 + (y + .5 - height / 2) ** 2) ** .5 for x, y in red) < .4 * width
+    print("installable; manifest and icons as listed")
+
+    # With no network at all, a reload and a new game start a game.
+    server.stop()
+    await page.send("Network.enable")
+    await page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                    uploadThroughput=-1)
+    started = time.monotonic()
+    await reload(page)
+    print("offline: first picture %.0f ms after the reload started loading (%.0f ms by the test's clock)"
+          % (await page.evaluate("window.amoriPage.firstPictureAt"), 1000 * (time.monotonic() - started)))
+    game, keys = new_game(page, args), Keyboard(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    await keys.char("1")
+    await game.wait_text("Uomini: 1")
+    await keys.char("1")
+    await game.wait_text("Risposta: 10")
+    await keys.escape()  # ESC in the last field quits
+    await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+    await reload(page, "document.getElementById('again').click(), true")
+    await game.wait_text("Quanti uomini ? (1-9)")
+    print("offline: a reload and \"Nuova partita\" start a game")
+    await page.close()
+
+
+async def case_strict(args, chromium, server):
+    from devtools import StaticServer
+    # Under the strict policy the page plays, and breaks no rule of it.
+    page = await open_page(chromium, server.url + "index.html")
+    await wait_playing(page)
+    await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+    violations = [e for e in page.events if e["method"] in ("Runtime.consoleAPICalled", "Runtime.exceptionThrown",
+                                                             "Log.entryAdded")]
+    assert not violations and not await page.evaluate("window.amoriPage.policyRefused"), violations
+    await page.close()
+
+    # Each failure says what is wrong and what to do.
+    async def message(srv, expression, script=True):
+        page = await open_page(chromium, srv.url + "index.html", scripts_off=not script)
+        text = await page.wait_for(expression, 15, "the page's explanation")
+        await page.close()
+        return text
+    over = ("document.body && document.body.dataset.state === 'over' && "
+            "document.getElementById('over-text').textContent")
+    with StaticServer(args.site, missing=["amoricompatibilimetro.wasm"]) as srv:
+        said = await message(srv, over)
+        assert "manca il file amoricompatibilimetro.wasm" in said, said
+    with StaticServer(args.site, headers={"Content-Security-Policy": "default-src 'self'"}) as srv:
+        said = await message(srv, over)
+        assert "wasm-unsafe-eval" in said, said
+    stuck = ("(() => { const s = document.getElementById('stuck'); return s && s.checkVisibility() && "
+             "getComputedStyle(s).visibility === 'visible' && s.textContent; })()")
+    # With no script, the page waits a while for a slow network first.
+    for missing, headers in ((["amoricompatibilimetro.js"], {}), ([], {"Content-Security-Policy": "script-src 'none'"})):
+        with StaticServer(args.site, missing=missing, headers=headers) as srv:
+            started = time.monotonic()
+            said = await message(srv, stuck)
+            assert "amoricompatibilimetro.js" in said and "regole di sicurezza" in said, said
+            assert time.monotonic() - started > 5, "said at once, while a slow network may still bring the script"
+    with StaticServer(args.site) as srv:
+        # Without JavaScript, <noscript> says so, and later nothing claims a
+        # file is missing.
+        page = await open_page(chromium, srv.url + "index.html", scripts_off=True)
+        said = await page.wait_for("(() => { const p = document.getElementById('no-script'); "
+                                   "return p && p.checkVisibility() && p.textContent; })()", 15, "<noscript>")
+        assert "JavaScript" in said, said
+        await asyncio.sleep(7)
+        shown = await page.evaluate("[document.getElementById('stuck').checkVisibility(), "
+                                    "document.getElementById('loading').checkVisibility()]")
+        assert shown == [False, False], shown
+        await page.close()
+    print("explained: no JavaScript, a missing .js, a missing .wasm, a policy refusing the script or "
+          "WebAssembly")
+
+
+async def case_early(args, chromium, server):
+    from page_game import Keyboard
     # The .wasm is held back, so the page runs its script but the game is not ready.
     page = await open_page(chromium, server.url + "index.html")
     await page.wait_for("window.amoriPage && document.body.dataset.state === 'loading'", 10, "the loading page")
-    game = Game(page, glyphs, args.out)
-    await game.type_char("2")
-    await game.enter()
+    game, keys = new_game(page, args), Keyboard(page)
+    await keys.char("2")
+    await keys.enter()
     assert await game.state() == "loading", "the game was ready before the early keys: nothing tested"
     await wait_playing(page)
     # The early 2 answered the first question as type-ahead; the setup goes on.
     await game.wait_text("Uomini: 2")
     await game.wait_text("Quante donne ? (1-9)")
-    await game.type_char("3")
+    await keys.char("3")
     await game.wait_text("Donne: 3")
     await game.wait_text("Risposta: 10")
     await page.close()
 
 
 async def cpu_share(page, chromium, seconds):
-    """Per cent of a core the page's main thread and the whole browser used
-    over the next `seconds`."""
+    """Per cent of a core the page's main thread, its renderer process and
+    the whole browser used over the next `seconds`."""
     def task_seconds(metrics):
         return next(m["value"] for m in metrics["metrics"] if m["name"] == "TaskDuration")
     before, t0 = task_seconds(await page.send("Performance.getMetrics")), time.monotonic()
@@ -383,24 +681,55 @@ async def cpu_share(page, chromium, seconds):
             100 * (cpu_after - cpu_before) / (t1 - t0))
 
 
-async def case_idle(args, chromium, server, glyphs):
+# The beep rendered offline and its pitch counted: rising edges a second.
+BEEP_PITCH_JS = """(async () => {
+  const rate = 48000, audio = new OfflineAudioContext(1, rate / 2, rate);
+  window.amoriPage.beepGraph(audio, 0);
+  const samples = (await audio.startRendering()).getChannelData(0);
+  let rises = 0, last = -1, sounding = 0;
+  for (let i = 1; i < samples.length; ++i) {
+    if (samples[i - 1] <= 0 && samples[i] > 0) ++rises;
+    if (samples[i] !== 0) { last = i; ++sounding; }
+  }
+  return [rises / ((last + 1) / rate), (last + 1) / rate];
+})()"""
+
+
+async def case_idle(args, chromium, server):
+    from page_game import Keyboard
     page = await open_page(chromium, server.url + "index.html")
     await wait_playing(page)
-    game = Game(page, glyphs, args.out)
+    game = new_game(page, args)
     await game.wait_text("Quanti uomini ? (1-9)")
     await page.send("Performance.enable")
     await asyncio.sleep(1)
     presents = await page.evaluate("window.amoriPage.presents")
-    busy = await cpu_share(page, chromium, 5)
+    idle = await cpu_share(page, chromium, 4)
     print("waiting for a key: page main thread %.2f%%, page process %.2f%%, whole browser %.2f%% "
-          "of a core" % busy)
-    assert busy[0] < 1, "the waiting page keeps the browser busy: %.2f%% of a core" % busy[0]
+          "of a core" % idle)
+    assert idle[0] < 1, "the waiting page keeps the browser busy: %.2f%% of a core" % idle[0]
     # Nothing changed, so nothing was drawn again.
     assert await page.evaluate("window.amoriPage.presents") == presents
+
+    # A key (which the first question ignores) lets sound start; a beep;
+    # then the sound sleeps again and the browser is back to idle.
+    await Keyboard(page).char("x")
+    await page.evaluate("window.amoriPage.beep(), true")
+    await page.wait_for("window.amoriPage.audio.state === 'running'", 5, "the sound to start")
+    await page.wait_for("window.amoriPage.audio.state === 'suspended'", 5, "the sound to sleep again")
+    settling = await cpu_share(page, chromium, 3)
+    print("the 3 s after a beep: page main thread %.2f%%, page process %.2f%%, whole browser %.2f%% of a core"
+          % settling)
+    after = await cpu_share(page, chromium, 4)
+    print("then: page main thread %.2f%%, page process %.2f%%, whole browser %.2f%% of a core" % after)
+    assert after[2] < idle[2] + 3, (idle, after)
+    pitch, length = await page.evaluate(BEEP_PITCH_JS)
+    print("the beep: %.1f Hz for %.3f s" % (pitch, length))
+    assert abs(pitch - 800) < 5 and abs(length - 0.25) < 0.01, (pitch, length)
     await page.close()
 
 
-async def case_file(args, chromium, server, glyphs):
+async def case_file(args, chromium, server):
     # Opened as a file, the page plays where the browser lets it read the
     # .wasm beside it, and otherwise says how to serve it.
     url = "file://" + os.path.abspath(os.path.join(args.site, "index.html"))
@@ -408,7 +737,7 @@ async def case_file(args, chromium, server, glyphs):
     state = await page.wait_for("document.body && document.body.dataset.state !== 'loading' && "
                                 "document.body.dataset.state", 20, "the page to start or give up")
     if state == "playing":
-        await Game(page, glyphs, args.out).wait_text("Quanti uomini ? (1-9)")
+        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
         print("from file://: the game plays")
     else:
         text = await page.evaluate("[!document.getElementById('over').hidden, "
@@ -419,7 +748,9 @@ async def case_file(args, chromium, server, glyphs):
     await page.close()
 
 
-CASES = {"title": case_title, "game": case_game, "early": case_early, "idle": case_idle, "file": case_file}
+CASES = {"title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
+         "landscape": case_landscape, "tablet": case_tablet, "sizes": case_sizes, "offline": case_offline,
+         "strict": case_strict, "early": case_early, "idle": case_idle, "file": case_file}
 
 
 def main():
@@ -439,15 +770,15 @@ def main():
         import websockets  # noqa: F401
     except ImportError:
         skip("no DevTools client for this Python (install python3-websockets)")
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    sys.path.insert(0, HERE)
     from devtools import Chromium, StaticServer
 
     os.makedirs(args.out, exist_ok=True)
-    glyphs = read_font(args.reference, args.out)
     delay = 2.0 if args.case == "early" else 0.0
-    with StaticServer(args.site, delay_wasm=delay) as server:
+    headers = {"Content-Security-Policy": STRICT_POLICY} if args.case == "strict" else {}
+    with StaticServer(args.site, delay_wasm=delay, headers=headers) as server:
         with Chromium(args.chromium) as browser:
-            asyncio.run(asyncio.wait_for(CASES[args.case](args, browser, server, glyphs), 150))
+            asyncio.run(asyncio.wait_for(CASES[args.case](args, browser, server), 150))
     print("ok")
 
 
