@@ -34,7 +34,11 @@ const Display kDisplays[] = {
     {DisplayChoice::Window, windowBuilt, windowAtHand, startWindow},
 };
 
-void complain(const std::string& what) { std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str()); }
+// Every message the program prints goes through here: the displays and the
+// parser word theirs in English, and the players read them in their language.
+void complain(const std::string& what) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, translated(what, environmentLanguage()).c_str());
+}
 
 // --help and --version: the text on standard output, status 1 if it could not
 // all be written (a full disk, a closed pipe), as a silent loss would mislead.
@@ -77,12 +81,12 @@ int play(const Display& display, const DisplayRequest& request) {
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, line.error.c_str(),
-                     kProgram);
+        complain(line.error);
+        std::fprintf(stderr, "%s\n", wordIn(kTryHelpMessage, environmentLanguage(), {kProgram}).c_str());
         return 2;
     }
-    if (line.help) return say(helpText());
-    if (line.version) return say(versionText());
+    if (line.help) return say(helpText(environmentLanguage()));
+    if (line.version) return say(versionText(environmentLanguage()));
     const DisplayRequest request{line.fullscreen};
     for (const Display& display : kDisplays) {
         if (line.display == display.choice) return play(display, request);
