@@ -4,6 +4,8 @@
 #   share/applications/amoricompatibilimetro.desktop  the menu entry, opening the window
 #   share/icons/hicolor/NxN/apps/amoricompatibilimetro.png   N = 16, 32, 48, 64, 128
 #   share/doc/amoricompatibilimetro/README.md, LICENSE
+# Directories are 0755, files 0644 and the program 0755, whatever the umask
+# of the build or of the install.
 # Component "game" holds what every install and the Debian package share;
 # "license" the LICENSE file, which the package replaces by its copyright
 # file; "debian" that copyright file and the changelog, installed only when
@@ -14,6 +16,15 @@ set(AMORI_INSTALL_GAMESDIR "games" CACHE PATH
   "Where the program goes, relative to the prefix (Debian: games, elsewhere often bin)")
 
 install(TARGETS amoricompatibilimetro RUNTIME DESTINATION ${AMORI_INSTALL_GAMESDIR} COMPONENT game)
+# A stripped install (`cmake --install --strip`, the CPack package) also
+# drops the compiler's identification, which the program does not need.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${AMORI_INSTALL_GAMESDIR}/amoricompatibilimetro\")
+    endif()" COMPONENT game)
+endif()
 
 # The manual page, compressed without name or time stamp so that two builds
 # give the same bytes.
@@ -73,3 +84,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright ${AMORI_CHANGELOG}
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+
+# Last of each component: the folders it created opened to every user,
+# whatever the umask (cmake/open_install_dirs.cmake).
+foreach(component game license)
+  install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/open_install_dirs.cmake COMPONENT ${component})
+endforeach()
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/open_install_dirs.cmake COMPONENT debian EXCLUDE_FROM_ALL)

@@ -1,5 +1,7 @@
 # The Debian package, built by CPack from this build: `cpack -G DEB` in the
-# build folder writes amoricompatibilimetro_<version>_<arch>.deb.
+# build folder writes amoricompatibilimetro_<version>_<arch>.deb, stripped of
+# symbols and of the compiler's identification, with the modes Debian
+# expects whatever the umask.
 #
 # The package holds the "game" component (program, manual page, desktop
 # entry, icons, README) and the "debian" one (copyright file and changelog in
@@ -39,9 +41,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Files installed with the permissions Debian expects, whatever the umask.
+# The control files with the permissions Debian expects; the install rules
+# see to the data's (cmake/open_install_dirs.cmake).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 include(CPack)

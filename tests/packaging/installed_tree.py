@@ -7,6 +7,7 @@ missing raises Missing, which the tests turn into a skip with its name.
 import gzip
 import os
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -132,6 +133,44 @@ def check_desktop_entry(prefix, failures):
         failures.append(f"desktop entry Icon={fields.get('Icon')!r}, wanted {NAME}")
     if "Game" not in fields.get("Categories", "").split(";"):
         failures.append(f"desktop entry Categories={fields.get('Categories')!r}, wanted Game")
+
+
+def check_icons(prefix, failures):
+    for size in ICON_SIZES:
+        path = os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{NAME}.png")
+        try:
+            width, height, rows = read_png(path)
+        except (OSError, ValueError, KeyError, zlib.error) as e:
+            failures.append(f"{path}: {e}")
+            continue
+        if (width, height) != (size, size):
+            failures.append(f"{path}: {width} x {height}, wanted {size} x {size}")
+            continue
+        scale = size // 8
+        wrong = 0
+        for y in range(size):
+            for x in range(size):
+                lit = (HEART_ROWS[y // scale] >> (7 - x // scale)) & 1
+                r, g, b, a = rows[y][x]
+                if (lit and ((r, g, b) != RED or a != 255)) or (not lit and a != 0):
+                    wrong += 1
+        if wrong:
+            failures.append(f"{path}: {wrong} pixels differ from the red heart on a transparent ground")
+
+
+def check_modes(root, failures):
+    """Directories 0755, files 0644, the program 0755, whatever the umask."""
+    for folder, names, files in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            if stat.S_IMODE(os.lstat(path).st_mode) != 0o755:
+                failures.append(f"{os.path.relpath(path, root)}/: mode {oct(os.lstat(path).st_mode & 0o7777)}")
+        for name in files:
+            path = os.path.join(folder, name)
+            wanted = 0o755 if name == NAME and os.path.basename(folder) in ("games", "bin") else 0o644
+            if stat.S_IMODE(os.lstat(path).st_mode) != wanted:
+                failures.append(f"{os.path.relpath(path, root)}: mode {oct(os.lstat(path).st_mode & 0o7777)}, "
+                                f"wanted {oct(wanted)}")
 
 
 def check_icons(prefix, failures):

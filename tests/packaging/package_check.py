@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The Debian package built by CPack from this build: its name, its control
-fields and dependencies, its listing (owners, permissions, every file and
-nothing else), lintian (an error fails, warnings are shown), and the package
+"""The Debian package built by CPack from this build under a strict umask
+(077): its name, its control fields and dependencies, its listing (owners,
+permissions, every file and nothing else), lintian (an error or a warning
+fails), and the package
 unpacked into a scratch folder, where the program answers --version and
 every file passes the install checks.
 
@@ -79,9 +80,10 @@ def check_lintian(deb):
                             capture_output=True, timeout=240)
     said = [line for line in result.stdout.decode().splitlines() if line.strip()]
     print("lintian:", "\n".join(said) if said else "(nothing to report)")
-    errors = [line for line in said if line.startswith("E:")]
-    if errors or result.returncode != 0:
-        failures.append(f"lintian: status {result.returncode}, {len(errors)} errors; {result.stderr.decode()}")
+    faults = [line for line in said if line.startswith(("E:", "W:"))]
+    if faults or result.returncode != 0:
+        failures.append(f"lintian: status {result.returncode}, {len(faults)} errors or warnings; "
+                        f"{result.stderr.decode()}")
 
 
 def check_debian_documents(prefix):
@@ -101,7 +103,8 @@ try:
         tree.tool(name)
     arch = run(["dpkg", "--print-architecture"]).strip()
     with tempfile.TemporaryDirectory(prefix="package-", dir=build) as scratch:
-        run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", scratch])
+        run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", scratch],
+            preexec_fn=lambda: os.umask(0o077))
         deb = os.path.join(scratch, f"{tree.NAME}_{version}_{arch}.deb")
         if not os.path.exists(deb):
             sys.exit(f"no {os.path.basename(deb)}; cpack wrote {os.listdir(scratch)}")
@@ -122,4 +125,4 @@ except tree.Missing as tool:
 if failures:
     print("\n".join(failures))
     sys.exit(f"{len(failures)} failed")
-print("package: built, listed, lintian-clean of errors, unpacked and run")
+print("package: built, listed, lintian-clean, unpacked and run")
