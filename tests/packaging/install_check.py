@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """`cmake --install` into a scratch folder (DESTDIR, prefix /usr) under a
 strict umask (077): every file where it belongs and nothing else, with the
-modes every user can read, the program answering --version, the
-manual page compressed and rendered without a warning, the desktop entry
-valid and opening the window, the icons at their sizes showing the heart.
+modes every user can read, the program answering --version, the manual pages
+compressed and rendered without a warning, the desktop entry valid and
+opening the window, the software centre's entry valid, the icons at their
+sizes showing the heart.
 
 Usage: install_check.py BUILD_DIR SOURCE_DIR VERSION
 Exit status 77 (a skip) when a checking tool is not installed.

@@ -2,9 +2,8 @@
 """The Debian package built by CPack from this build under a strict umask
 (077): its name, its control fields and dependencies, its listing (owners,
 permissions, every file and nothing else), lintian (an error or a warning
-fails), and the package
-unpacked into a scratch folder, where the program answers --version and
-every file passes the install checks.
+fails), and the package unpacked into a scratch folder, where the program
+answers --version and every file passes the install checks.
 
 Usage: package_check.py BUILD_DIR SOURCE_DIR VERSION WINDOW_BUILT(yes|no)
 Exit status 77 (a skip) when a packaging or checking tool is not installed.
@@ -22,37 +21,12 @@ import installed_tree as tree  # noqa: E402
 build, source, version, window = sys.argv[1:5]
 failures = []
 
-PACKAGE_FILES = tree.COMMON_FILES | {f"{tree.DOC}/copyright", f"{tree.DOC}/changelog.gz"}
-
 
 def run(command, **options):
     result = subprocess.run(command, capture_output=True, timeout=240, **options)
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)} failed:\n{result.stdout.decode()}{result.stderr.decode()}")
     return result.stdout.decode()
-
-
-def check_listing(listing):
-    """dpkg-deb -c: root owns everything; the program 0755, files 0644."""
-    listed = set()
-    for line in listing.splitlines():
-        mode, owner, _, _, _, path = line.split(None, 5)
-        path = path.removeprefix("./")
-        if owner != "root/root":
-            failures.append(f"{path} owned by {owner}")
-        if mode.startswith("d"):
-            wanted = "drwxr-xr-x"
-        else:
-            listed.add(path.removeprefix("usr/"))
-            wanted = "-rwxr-xr-x" if path == f"usr/games/{tree.NAME}" else "-rw-r--r--"
-        if mode != wanted:
-            failures.append(f"{path}: {mode}, wanted {wanted}")
-        if not path.startswith("usr/"):
-            failures.append(f"{path} outside /usr")
-    for path in sorted(PACKAGE_FILES - listed):
-        failures.append(f"not in the package: {path}")
-    for path in sorted(listed - PACKAGE_FILES):
-        failures.append(f"in the package but not expected: {path}")
 
 
 def check_fields(deb, arch):
@@ -89,8 +63,8 @@ def check_lintian(deb):
 def check_debian_documents(prefix):
     doc = os.path.join(prefix, tree.DOC)
     if open(os.path.join(doc, "copyright"), "rb").read() != \
-            open(os.path.join(source, "dist/debian/copyright"), "rb").read():
-        failures.append("the copyright file is not dist/debian/copyright")
+            open(os.path.join(source, "debian/copyright"), "rb").read():
+        failures.append("the copyright file is not debian/copyright")
     changelog = os.path.join(doc, "changelog.gz")
     tree.check_compressed(changelog, failures)
     top = gzip.decompress(open(changelog, "rb").read()).decode().split("\n")[0]
@@ -109,7 +83,7 @@ try:
         if not os.path.exists(deb):
             sys.exit(f"no {os.path.basename(deb)}; cpack wrote {os.listdir(scratch)}")
         print(f"package: {os.path.basename(deb)}, {os.path.getsize(deb)} bytes")
-        check_listing(run(["dpkg-deb", "-c", deb]))
+        failures.extend(tree.check_listing(run(["dpkg-deb", "-c", deb])))
         check_fields(deb, arch)
         check_lintian(deb)
         unpacked = os.path.join(scratch, "unpacked")
