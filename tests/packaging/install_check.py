@@ -32,10 +32,6 @@ with tempfile.TemporaryDirectory(prefix="install-", dir=build) as scratch:
         if not failures:
             tree.check_installed(prefix, source, version, failures)
     except tree.Missing as tool:
-        print(f"SKIP: {tool} is not installed (Debian: groff-base, mandoc, desktop-file-utils)")
-        sys.exit(77)
+        tree.skip_missing(tool)
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(f"{len(failures)} failed")
-print("install: every file where it belongs")
+tree.finish(failures, "install: every file where it belongs")

@@ -16,7 +16,7 @@ import zlib
 from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from testkit import read_png  # noqa: E402
+from testkit import read_png, skip  # noqa: E402
 
 NAME = "amoricompatibilimetro"
 # The reverse-domain name of the menu entry and of the software centre's entry.
@@ -56,6 +56,22 @@ RED = (0xAA, 0x00, 0x00)
 
 class Missing(Exception):
     """A tool the check needs is not installed."""
+
+
+# The Debian packages of the tools the install checks use.
+CHECKERS = "appstream, groff-base, mandoc, desktop-file-utils"
+
+
+def finish(failures, passed):
+    """Ends a test: every failure listed and status 1, or the passing line."""
+    if failures:
+        print("\n".join(failures))
+        sys.exit(f"{len(failures)} failed")
+    print(passed)
+
+
+def skip_missing(tool, packages=CHECKERS):
+    skip(f"{tool} is not installed (Debian: {packages})")
 
 
 def tool(name):

@@ -92,11 +92,6 @@ try:
         tree.check_installed(prefix, source, version, failures)
         check_debian_documents(prefix)
 except tree.Missing as tool:
-    print(f"SKIP: {tool} is not installed (Debian: cmake, dpkg-dev, lintian, groff-base, mandoc, "
-          "desktop-file-utils)")
-    sys.exit(77)
+    tree.skip_missing(tool, f"cmake, dpkg-dev, lintian, {tree.CHECKERS}")
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(f"{len(failures)} failed")
-print("package: built, listed, lintian-clean, unpacked and run")
+tree.finish(failures, "package: built, listed, lintian-clean, unpacked and run")

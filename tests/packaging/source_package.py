@@ -223,13 +223,8 @@ try:
     with tempfile.TemporaryDirectory(prefix=f"source-package-{mode}-", dir=build) as scratch:
         {"check": check, "reproducible": reproducible}[mode](scratch)
 except Skip as why:
-    print(f"SKIP: {why}")
-    sys.exit(77)
+    tree.skip(str(why))
 except tree.Missing as missing:
-    print(f"SKIP: {missing} is not installed (Debian: appstream, groff-base, mandoc, desktop-file-utils)")
-    sys.exit(77)
+    tree.skip_missing(missing)
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(f"{len(failures)} failed")
-print(f"source package: {mode}: all checks passed")
+tree.finish(failures, f"source package: {mode}: all checks passed")
