@@ -3,7 +3,8 @@
 clean copy of the source tree, as a distribution builds it.
 
     source_package.py check BUILD_DIR SOURCE_DIR VERSION
-        One build of the source and binary packages, then: lintian -I
+        One build of the source and binary packages, then: every compile
+        and link with the flags of dpkg-buildflags; lintian -I
         --pedantic on both with no error, no warning and no hardening tag;
         hardening-check on the program; the binary package's listing (owners,
         modes, every file and nothing else) the same as the CPack package's
@@ -116,6 +117,35 @@ def check_lintian(changes):
         failures.append(f"lintian: status {result.returncode}: {result.stderr.decode()}")
 
 
+def distribution_flags(name):
+    """A flag variable of dpkg-buildflags with every hardening feature, each
+    path-mapping option cut to its name, as the path is the build's own."""
+    env = quiet_environment(DEB_BUILD_MAINT_OPTIONS="hardening=+all")
+    flags = output(["dpkg-buildflags", "--get", name], env=env).split()
+    return [flag.split("=")[0] + "=" if flag.startswith(("-ffile-prefix-map=", "-fdebug-prefix-map=")) else flag
+            for flag in flags]
+
+
+def check_build_flags(log):
+    """Every compile of the package build has dpkg-buildflags' CXXFLAGS and
+    CPPFLAGS, every link its CXXFLAGS and LDFLAGS."""
+    compile_flags = distribution_flags("CXXFLAGS") + distribution_flags("CPPFLAGS")
+    link_flags = distribution_flags("CXXFLAGS") + distribution_flags("LDFLAGS")
+    compiles = links = 0
+    for line in open(log, errors="replace"):
+        command = line.split("&& ")[-1].split()
+        if not command or not command[0].endswith(("c++", "g++")) or "-o" not in command:
+            continue
+        is_compile = "-c" in command
+        compiles, links = compiles + is_compile, links + (not is_compile)
+        for flag in compile_flags if is_compile else link_flags:
+            if not any(word == flag or (flag.endswith("=") and word.startswith(flag)) for word in command):
+                failures.append(f"without {flag}: {' '.join(command)[:300]}")
+    print(f"build flags: {compiles} compiles and {links} links, each with the distribution's flags")
+    if not compiles or not links:
+        failures.append(f"the build log shows {compiles} compiles and {links} links")
+
+
 def check_hardening(program):
     """hardening-check: PIE, stack protector, fortified functions, full RELRO
     and immediate binding. Control-flow protection is not asked for: this
@@ -173,6 +203,7 @@ def check(scratch):
     seconds = build_package(scratch, [])
     print(f"dpkg-buildpackage -us -uc (source and binary): {seconds:.1f} s")
     deb = deb_in(scratch)
+    check_build_flags(os.path.join(scratch, "build.log"))
     check_lintian(os.path.join(scratch, os.path.basename(deb).removesuffix(".deb") + ".changes"))
     failures.extend(tree.check_listing(output(["dpkg-deb", "-c", deb])))
     check_same_as_cpack(deb, scratch)
