@@ -60,15 +60,17 @@ install(FILES ${AMORI_MAN_PAGE_IT} DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man6 C
 # The menu entry names the program by its full path, as a desktop session's
 # search path often lacks the games folder; the path is the one of the
 # install being made (its prefix may be given to `cmake --install`), so the
-# entry is written then.
+# entry is written then, straight into its place.
 set(AMORI_DESKTOP_TEMPLATE ${PROJECT_SOURCE_DIR}/dist/${AMORI_APP_ID}.desktop.in)
-set(AMORI_DESKTOP_ENTRY ${PROJECT_BINARY_DIR}/dist/${AMORI_APP_ID}.desktop)
 install(CODE "
-  set(AMORI_PROGRAM_PATH \"\${CMAKE_INSTALL_PREFIX}/${AMORI_INSTALL_GAMESDIR}/amoricompatibilimetro\")
-  configure_file(\"${AMORI_DESKTOP_TEMPLATE}\" \"${AMORI_DESKTOP_ENTRY}\" @ONLY)
-  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE
-    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-    FILES \"${AMORI_DESKTOP_ENTRY}\")" COMPONENT game)
+  set(amori_entry \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${AMORI_APP_ID}.desktop\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${amori_entry}\")
+  file(READ \"${AMORI_DESKTOP_TEMPLATE}\" amori_text)
+  string(REPLACE \"@AMORI_PROGRAM_PATH@\" \"\${CMAKE_INSTALL_PREFIX}/${AMORI_INSTALL_GAMESDIR}/amoricompatibilimetro\"
+    amori_text \"\${amori_text}\")
+  file(WRITE \"\$ENV{DESTDIR}\${amori_entry}\" \"\${amori_text}\")
+  file(CHMOD \"\$ENV{DESTDIR}\${amori_entry}\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${amori_entry}\")" COMPONENT game)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/${AMORI_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 
