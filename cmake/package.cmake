@@ -1,8 +1,12 @@
 # The Debian package, built by CPack from this build: `cpack -G DEB` in the
-# build folder writes amoricompatibilimetro_<version>_<arch>.deb.
+# build folder writes amoricompatibilimetro_<version>_<arch>.deb. The source
+# package (debian/) builds the same files from the same install rules, with
+# the distribution's flags; this one is a quick build of whatever this build
+# folder was configured with, stripped of symbols and of the compiler's
+# identification, with the modes Debian expects whatever the umask.
 #
-# The package holds the "game" component (program, manual page, desktop
-# entry, icons, README) and the "debian" one (copyright file and changelog in
+# The package holds the "game" component (program, manual pages, desktop
+# entry, software centre's entry, icons, README) and the "debian" one (copyright file and changelog in
 # /usr/share/doc/amoricompatibilimetro); the LICENSE file stays out, as the
 # copyright file carries the licence. Its dependencies are worked out from
 # the program's shared libraries by dpkg-shlibdeps, so a build with the
@@ -39,9 +43,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Files installed with the permissions Debian expects, whatever the umask.
+# The control files with the permissions Debian expects; the install rules
+# see to the data's (cmake/open_install_dirs.cmake).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 include(CPack)

@@ -76,12 +76,12 @@ int play(const Display& display, const DisplayRequest& request) {
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, line.error.c_str(),
-                     kProgram);
+        complain(line.error);
+        std::fprintf(stderr, "%s\n", wordIn(kTryHelpMessage, environmentLanguage(), {kProgram}).c_str());
         return 2;
     }
-    if (line.help) return say(helpText());
-    if (line.version) return say(versionText());
+    if (line.help) return say(helpText(environmentLanguage()));
+    if (line.version) return say(versionText(environmentLanguage()));
     const DisplayRequest request{line.fullscreen, complain};
     for (const Display& display : kDisplays) {
         if (line.display == display.choice) return play(display, request);

@@ -1,5 +1,5 @@
 // Options in the GNU style: long options (and -h), each display option in a
-// sensible combination, texts for --help and --version.
+// sensible combination, texts for --help and --version in either language.
 #include "launch/command_line.h"
 
 #include <optional>
@@ -71,41 +71,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-std::string helpText() {
-    return std::string("Usage: ") + kProgram + " [--terminal | --window [--fullscreen]]\n" +
-           "   or: " + kProgram + " --help | --version\n" +
-           "A party game for one to nine men and one to nine women around one screen:\n"
-           "everyone types a name and answers the same questions, then the game scrolls\n"
-           "the ranking of every couple by affinity until ESC is pressed.\n"
-           "\n"
-           "Displays:\n"
-           "  --terminal     play in this terminal (at least 80 x 25, UTF-8)\n"
-           "  --window       play in a window showing the PC's 640 x 200 picture\n"
-           "  --fullscreen   start the window full screen (implies --window)\n"
-           "Without a display option the game plays in the terminal when started from\n"
-           "one, and otherwise opens the window.\n"
-           "\n"
-           "  -h, --help     show this help and exit\n"
-           "  --version      show the version and exit\n"
-           "\n"
-           "Keys:\n"
-           "  1 to 9         the number of men, then of women\n"
-           "  digits, Enter  the number of questions each (Enter alone takes 10)\n"
-           "  letters, Backspace, Enter\n"
-           "                 a player's name (an empty one becomes a numbered name)\n"
-           "  1 to 5         an answer\n"
-           "  ESC            ends the game, in the field of the number of questions and\n"
-           "                 during the one-second pauses: each group's opening screen,\n"
-           "                 the analysis, and every line of the results\n"
-           "  F11, Alt+Enter in the window: full screen and back (not keys of the game)\n"
-           "\n"
-           "Exit status: 0 after ESC; 1 when no display can show the game; 2 for a\n"
-           "wrong command line; 128 + n when signal n ended the game.\n"
-           "See the manual page amoricompatibilimetro(6) for more.\n";
-}
+std::string helpText(Language language) { return wordIn(kHelpMessage, language, {kProgram, kProgram}); }
 
-std::string versionText() {
+std::string versionText(Language language) {
     return std::string(kProgram) + " " + AMORI_VERSION + "\n" +
-           "Copyright (C) 2026 The AMORICOMPATIBILIMETRO developers\n"
-           "License MIT: free to use, copy, change and share; there is NO WARRANTY.\n";
+           "Copyright (C) 2026 The AMORICOMPATIBILIMETRO developers\n" + wordIn(kLicenceMessage, language) + "\n";
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "launch/messages.h"
+
 // The program's name, as its messages, --help and --version give it.
 inline constexpr const char* kProgram = "amoricompatibilimetro";
 
@@ -45,6 +47,7 @@ struct CommandLine {
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The text of --help, and of --version, each ending with a line end.
-std::string helpText();
-std::string versionText();
+// The text of --help, and of --version, each ending with a line end, in the
+// language given (the parser's errors are in English: see translated()).
+std::string helpText(Language language = Language::English);
+std::string versionText(Language language = Language::English);

@@ -115,8 +115,8 @@ std::string refusalBeforeCurses() {
     struct winsize size {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
         return "the terminal does not tell its size (it reports " + std::to_string(size.ws_col) + " x " +
-               std::to_string(size.ws_row) + "); the game needs at least " + std::to_string(kNeedColumns) + " x " +
-               std::to_string(kNeedRows);
+               std::to_string(size.ws_row) + "; " + std::to_string(kNeedColumns) + " x " + std::to_string(kNeedRows) +
+               " needed)";
     if (size.ws_col < kNeedColumns || size.ws_row < kNeedRows) return tooSmall(size.ws_col, size.ws_row);
     if (!useUtf8()) return "no UTF-8 locale available; the game draws its screens in UTF-8";
     const char* term = std::getenv("TERM");

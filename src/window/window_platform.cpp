@@ -159,8 +159,8 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
         // map), not even on a surface of its own: say so plainly.
         const int depth = desktopDepth(window_);
         if (depth > 0 && depth <= 8)
-            problem = "the desktop's screen has only " + std::to_string(1 << depth) + " colours (" +
-                      std::to_string(depth) + " bits a pixel); the game's window needs 15 bits a pixel or more";
+            problem = "the screen has " + std::to_string(1 << depth) + " colours (" + std::to_string(depth) +
+                      " bits a pixel); the window needs 15 bits or more";
         else
             problem = std::string("the game's window cannot be opened (") + SDL_GetError() + ")";
         close();

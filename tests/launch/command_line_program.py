@@ -25,11 +25,12 @@ check = failures.check
 
 
 def run(arguments, env=None, stdout=subprocess.PIPE):
-    """The program's result; a program still running after TIMEOUT seconds is
-    ended and reported with status None."""
+    """The program's result, in English unless env says otherwise; a program
+    still running after TIMEOUT seconds is ended and reported with status
+    None."""
     try:
         return subprocess.run([BINARY, *arguments], stdin=subprocess.DEVNULL, stdout=stdout,
-                              stderr=subprocess.PIPE, env=env, timeout=TIMEOUT)
+                              stderr=subprocess.PIPE, env=env or ENGLISH, timeout=TIMEOUT)
     except subprocess.TimeoutExpired as e:
         return subprocess.CompletedProcess(e.cmd, None, e.stdout or b"", e.stderr or b"")
 
@@ -38,8 +39,18 @@ def refusal(message):
     return f"{NAME}: {message}\n" + HINT
 
 
+
+def in_locale(lang, base=None, **others):
+    """The environment with LANG set and the locale variables that outrank it
+    (LC_ALL, LC_MESSAGES) removed unless given."""
+    env = {k: v for k, v in (base or os.environ).items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+    env.update(LANG=lang, **others)
+    return env
+
+
+ENGLISH = in_locale("C.UTF-8")
 # The environment without a window system to connect to.
-NO_DISPLAY = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+NO_DISPLAY = {k: v for k, v in ENGLISH.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 
 help_text = run(["--help"]).stdout.decode()
 VERSION_TEXT = f"{NAME} {VERSION}\n"
@@ -84,6 +95,48 @@ check("no display: status", result.returncode == 1,
 check("no display: one line on stderr", err.startswith(f"{NAME}: ") and err.count("\n") == 1, repr(err))
 check("no display: nothing on stdout", result.stdout == b"", repr(result.stdout))
 
+# The players' language: Italian where the first of LC_ALL, LC_MESSAGES and
+# LANG that is set starts with "it", for the help, the licence line and every
+# message; English otherwise.
+ITALIAN = in_locale("it_IT.UTF-8")
+ITALIAN_HELP_START = (f"Uso: {NAME} [--terminal | --window [--fullscreen]]\n"
+                      f"  o: {NAME} --help | --version\n")
+ITALIAN_KEYS = ("Tasti:\n"
+                "  da 1 a 9       il numero degli uomini, poi delle donne\n"
+                "  cifre, Invio   il numero di domande per ciascuno (Invio da solo vale 10)\n")
+ITALIAN_HINT = f"Usare '{NAME} --help' per maggiori informazioni.\n"
+LICENCE = {"en": "License MIT: free to use, copy, change and share; there is NO WARRANTY.\n",
+           "it": "Licenza MIT: si può usare, copiare, modificare e condividere; NESSUNA GARANZIA.\n"}
+# (environment, language of the texts)
+LOCALES = [
+    (ITALIAN, "it"),
+    (in_locale("it_CH.UTF-8"), "it"),
+    (ENGLISH, "en"),
+    (in_locale("it_IT.UTF-8", LC_ALL="C.UTF-8"), "en"),
+    (in_locale("C.UTF-8", LC_MESSAGES="it_IT.UTF-8"), "it"),
+    (in_locale("it_IT.UTF-8", LC_MESSAGES="en_GB.UTF-8"), "en"),
+]
+for env, language in LOCALES:
+    label = " ".join(f"{k}={env[k]}" for k in ("LC_ALL", "LC_MESSAGES", "LANG") if k in env)
+    italian = language == "it"
+    out = run(["--help"], env=env).stdout.decode()
+    check(f"{label} --help", out.startswith(ITALIAN_HELP_START) and ITALIAN_KEYS in out if italian
+          else out == help_text, repr(out[:120]))
+    out = run(["--version"], env=env).stdout.decode()
+    check(f"{label} --version", out.startswith(VERSION_TEXT) and out.endswith(LICENCE[language]), repr(out))
+    result = run(["--bogus"], env=env)
+    wanted = (f"{NAME}: opzione '--bogus' non riconosciuta\n" + ITALIAN_HINT if italian
+              else refusal("unrecognized option '--bogus'"))
+    check(f"{label} --bogus", result.returncode == 2 and result.stderr.decode() == wanted, repr(result.stderr))
+    result = run(["--terminal"], env=env)
+    wanted = (f"{NAME}: lo standard input non è un terminale\n" if italian
+              else f"{NAME}: standard input is not a terminal\n")
+    check(f"{label} --terminal refused", result.returncode == 1 and result.stderr.decode() == wanted,
+          repr(result.stderr))
+result = run([], env=in_locale("it_IT.UTF-8", base=NO_DISPLAY))
+check("no display in Italian", result.stderr.decode() ==
+      f"{NAME}: nessun terminale né finestra in cui giocare (provare --terminal o --window)\n", repr(result.stderr))
+
 # A full disk: the text could not be written, so the status says so.
 with open("/dev/full", "wb") as full:
     for option in ("--help", "--version"):
@@ -95,7 +148,7 @@ with open("/dev/full", "wb") as full:
 # control sequence sent (no alternate screen, no cursor hiding).
 leader, follower = os.openpty()
 before = termios.tcgetattr(follower)
-process = subprocess.Popen([BINARY, "--help"], stdin=follower, stdout=follower, stderr=subprocess.PIPE)
+process = subprocess.Popen([BINARY, "--help"], stdin=follower, stdout=follower, stderr=subprocess.PIPE, env=ENGLISH)
 status = process.wait(timeout=TIMEOUT)  # the text is far smaller than the terminal's buffer
 after = termios.tcgetattr(follower)
 os.close(follower)

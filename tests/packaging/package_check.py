@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The Debian package built by CPack from this build: its name, its control
-fields and dependencies, its listing (owners, permissions, every file and
-nothing else), lintian (an error fails, warnings are shown), and the package
-unpacked into a scratch folder, where the program answers --version and
-every file passes the install checks.
+"""The Debian package built by CPack from this build under a strict umask
+(077): its name, its control fields and dependencies, its listing (owners,
+permissions, every file and nothing else), lintian (an error or a warning
+fails), and the package unpacked into a scratch folder, where the program
+answers --version and every file passes the install checks.
 
 Usage: package_check.py BUILD_DIR SOURCE_DIR VERSION WINDOW_BUILT TERMINAL_BUILT (yes|no each)
 Exit status 77 (a skip) when a packaging or checking tool is not installed.
@@ -21,37 +21,12 @@ import installed_tree as tree  # noqa: E402
 build, source, version, window, terminal = sys.argv[1:6]
 failures = []
 
-PACKAGE_FILES = tree.COMMON_FILES | {f"{tree.DOC}/copyright", f"{tree.DOC}/changelog.gz"}
-
 
 def run(command, **options):
     result = subprocess.run(command, capture_output=True, timeout=240, **options)
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)} failed:\n{result.stdout.decode()}{result.stderr.decode()}")
     return result.stdout.decode()
-
-
-def check_listing(listing):
-    """dpkg-deb -c: root owns everything; the program 0755, files 0644."""
-    listed = set()
-    for line in listing.splitlines():
-        mode, owner, _, _, _, path = line.split(None, 5)
-        path = path.removeprefix("./")
-        if owner != "root/root":
-            failures.append(f"{path} owned by {owner}")
-        if mode.startswith("d"):
-            wanted = "drwxr-xr-x"
-        else:
-            listed.add(path.removeprefix("usr/"))
-            wanted = "-rwxr-xr-x" if path == f"usr/games/{tree.NAME}" else "-rw-r--r--"
-        if mode != wanted:
-            failures.append(f"{path}: {mode}, wanted {wanted}")
-        if not path.startswith("usr/"):
-            failures.append(f"{path} outside /usr")
-    for path in sorted(PACKAGE_FILES - listed):
-        failures.append(f"not in the package: {path}")
-    for path in sorted(listed - PACKAGE_FILES):
-        failures.append(f"in the package but not expected: {path}")
 
 
 def check_fields(deb, arch):
@@ -80,16 +55,17 @@ def check_lintian(deb):
                             capture_output=True, timeout=240)
     said = [line for line in result.stdout.decode().splitlines() if line.strip()]
     print("lintian:", "\n".join(said) if said else "(nothing to report)")
-    errors = [line for line in said if line.startswith("E:")]
-    if errors or result.returncode != 0:
-        failures.append(f"lintian: status {result.returncode}, {len(errors)} errors; {result.stderr.decode()}")
+    faults = [line for line in said if line.startswith(("E:", "W:"))]
+    if faults or result.returncode != 0:
+        failures.append(f"lintian: status {result.returncode}, {len(faults)} errors or warnings; "
+                        f"{result.stderr.decode()}")
 
 
 def check_debian_documents(prefix):
     doc = os.path.join(prefix, tree.DOC)
     if open(os.path.join(doc, "copyright"), "rb").read() != \
-            open(os.path.join(source, "dist/debian/copyright"), "rb").read():
-        failures.append("the copyright file is not dist/debian/copyright")
+            open(os.path.join(source, "debian/copyright"), "rb").read():
+        failures.append("the copyright file is not debian/copyright")
     changelog = os.path.join(doc, "changelog.gz")
     tree.check_compressed(changelog, failures)
     top = gzip.decompress(open(changelog, "rb").read()).decode().split("\n")[0]
@@ -102,12 +78,13 @@ try:
         tree.tool(name)
     arch = run(["dpkg", "--print-architecture"]).strip()
     with tempfile.TemporaryDirectory(prefix="package-", dir=build) as scratch:
-        run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", scratch])
+        run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", scratch],
+            preexec_fn=lambda: os.umask(0o077))
         deb = os.path.join(scratch, f"{tree.NAME}_{version}_{arch}.deb")
         if not os.path.exists(deb):
             sys.exit(f"no {os.path.basename(deb)}; cpack wrote {os.listdir(scratch)}")
         print(f"package: {os.path.basename(deb)}, {os.path.getsize(deb)} bytes")
-        check_listing(run(["dpkg-deb", "-c", deb]))
+        failures.extend(tree.check_listing(run(["dpkg-deb", "-c", deb])))
         check_fields(deb, arch)
         check_lintian(deb)
         unpacked = os.path.join(scratch, "unpacked")
@@ -116,11 +93,6 @@ try:
         tree.check_installed(prefix, source, version, failures)
         check_debian_documents(prefix)
 except tree.Missing as tool:
-    print(f"SKIP: {tool} is not installed (Debian: cmake, dpkg-dev, lintian, groff-base, mandoc, "
-          "desktop-file-utils)")
-    sys.exit(77)
+    tree.skip_missing(tool, f"cmake, dpkg-dev, lintian, {tree.CHECKERS}")
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(f"{len(failures)} failed")
-print("package: built, listed, lintian-clean of errors, unpacked and run")
+tree.finish(failures, "package: built, listed, lintian-clean, unpacked and run")

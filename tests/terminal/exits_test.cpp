@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"UnknownType", withTerm("no-such-terminal"), "unknown terminal type \"no-such-terminal\""},
                       Refusal{"DumbType", withTerm("dumb"), "cannot place the cursor"},
                       Refusal{"SizeUnknown", withSetup("stty rows 0 cols 0"),
-                              "the terminal does not tell its size (it reports 0 x 0)"}),
+                              "the terminal does not tell its size (it reports 0 x 0; 80 x 25 needed)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Exit, NeitherStreamATerminal) {

@@ -1,0 +1,194 @@
+// The table of the program's texts in English and Italian, and the lookup
+// that puts an English message into the players' language.
+#include "launch/messages.h"
+
+#include <cstdlib>
+
+// The usage text of --help; each hole is the program's name.
+extern constexpr Message kHelpMessage{
+    "Usage: {} [--terminal | --window [--fullscreen]]\n"
+    "   or: {} --help | --version\n"
+    "A party game for one to nine men and one to nine women around one screen:\n"
+    "everyone types a name and answers the same questions, then the game scrolls\n"
+    "the ranking of every couple by affinity until ESC is pressed.\n"
+    "\n"
+    "Displays:\n"
+    "  --terminal     play in this terminal (at least 80 x 25, UTF-8)\n"
+    "  --window       play in a window showing the PC's 640 x 200 picture\n"
+    "  --fullscreen   start the window full screen (implies --window)\n"
+    "Without a display option the game plays in the terminal when started from\n"
+    "one, and otherwise opens the window.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Keys:\n"
+    "  1 to 9         the number of men, then of women\n"
+    "  digits, Enter  the number of questions each (Enter alone takes 10)\n"
+    "  letters, Backspace, Enter\n"
+    "                 a player's name (an empty one becomes a numbered name)\n"
+    "  1 to 5         an answer\n"
+    "  ESC            ends the game, in the field of the number of questions and\n"
+    "                 during the one-second pauses: each group's opening screen,\n"
+    "                 the analysis, and every line of the results\n"
+    "  F11, Alt+Enter in the window: full screen and back (not keys of the game)\n"
+    "\n"
+    "Exit status: 0 after ESC; 1 when no display can show the game; 2 for a\n"
+    "wrong command line; 128 + n when signal n ended the game.\n"
+    "See the manual page amoricompatibilimetro(6) for more.\n",
+
+    "Uso: {} [--terminal | --window [--fullscreen]]\n"
+    "  o: {} --help | --version\n"
+    "Un gioco di società per un gruppo da uno a nove uomini e da una a nove donne\n"
+    "davanti a uno schermo: ognuno scrive un nome e risponde alle stesse domande,\n"
+    "poi il gioco fa scorrere la classifica di tutte le coppie per affinità finché\n"
+    "non si preme ESC.\n"
+    "\n"
+    "Schermi:\n"
+    "  --terminal     gioca in questo terminale (almeno 80 x 25, UTF-8)\n"
+    "  --window       gioca in una finestra con l'immagine 640 x 200 del PC\n"
+    "  --fullscreen   apre la finestra a schermo intero (implica --window)\n"
+    "Senza un'opzione di schermo il gioco si svolge nel terminale da cui è\n"
+    "avviato, se lo è da un terminale, altrimenti apre la finestra.\n"
+    "\n"
+    "  -h, --help     mostra questo aiuto ed esce\n"
+    "  --version      mostra la versione ed esce\n"
+    "\n"
+    "Tasti:\n"
+    "  da 1 a 9       il numero degli uomini, poi delle donne\n"
+    "  cifre, Invio   il numero di domande per ciascuno (Invio da solo vale 10)\n"
+    "  lettere, Backspace, Invio\n"
+    "                 il nome di un giocatore (se vuoto, diventa un nome numerato)\n"
+    "  da 1 a 5       una risposta\n"
+    "  ESC            termina il gioco, nel campo del numero di domande e durante\n"
+    "                 le pause di un secondo: la schermata d'apertura di ogni\n"
+    "                 gruppo, l'analisi e ogni riga dei risultati\n"
+    "  F11, Alt+Invio nella finestra: schermo intero e ritorno (non tasti del gioco)\n"
+    "\n"
+    "Stato d'uscita: 0 dopo ESC; 1 se nessuno schermo può mostrare il gioco; 2 per\n"
+    "una riga di comando sbagliata; 128 + n se il segnale n ha terminato il gioco.\n"
+    "Per saperne di più si veda la pagina di manuale amoricompatibilimetro(6).\n"};
+
+extern constexpr Message kLicenceMessage{
+    "License MIT: free to use, copy, change and share; there is NO WARRANTY.",
+    "Licenza MIT: si può usare, copiare, modificare e condividere; NESSUNA GARANZIA."};
+
+extern constexpr Message kTryHelpMessage{
+    "Try '{} --help' for more information.",
+    "Usare '{} --help' per maggiori informazioni."};
+
+namespace {
+
+constexpr Message kMessages[] = {
+    kHelpMessage,
+    kLicenceMessage,
+    kTryHelpMessage,
+    // The command line.
+    {"option '{}' is ambiguous", "l'opzione '{}' è ambigua"},
+    {"unrecognized option '{}'", "opzione '{}' non riconosciuta"},
+    {"unexpected argument '{}'", "argomento '{}' inatteso"},
+    {"--terminal and --window exclude each other", "--terminal e --window si escludono a vicenda"},
+    {"--fullscreen is for the window, not the terminal", "--fullscreen è per la finestra, non per il terminale"},
+    // The program.
+    {"write error on standard output", "errore di scrittura sullo standard output"},
+    {"unexpected failure", "errore imprevisto"},
+    {"no terminal and no window display to play in (try --terminal or --window)",
+     "nessun terminale né finestra in cui giocare (provare --terminal o --window)"},
+    // The terminal's refusals.
+    {"this build has no terminal display (it was built without ncursesw)",
+     "questa versione non ha il terminale come schermo (è compilata senza ncursesw)"},
+    {"standard input is not a terminal", "lo standard input non è un terminale"},
+    {"standard output is not a terminal", "lo standard output non è un terminale"},
+    {"the terminal does not tell its size (it reports {} x {}; {} x {} needed)",
+     "il terminale non dice la sua dimensione (riporta {} x {}; ne servono {} x {})"},
+    {"the terminal is {} x {}; the game needs at least {} x {}",
+     "il terminale misura {} x {}; il gioco richiede almeno {} x {}"},
+    {"no UTF-8 locale available; the game draws its screens in UTF-8",
+     "nessuna localizzazione UTF-8 disponibile; il gioco disegna in UTF-8"},
+    {"TERM is not set, so the terminal type is unknown",
+     "TERM non è impostata, quindi il tipo di terminale è sconosciuto"},
+    {"unknown terminal type \"{}\"", "tipo di terminale \"{}\" sconosciuto"},
+    {"the terminal type \"{}\" cannot place the cursor", "il tipo di terminale \"{}\" non sa posizionare il cursore"},
+    // The window's refusals.
+    {"this build has no window display (it was built without SDL2)",
+     "questa versione non ha la finestra come schermo (è compilata senza SDL2)"},
+    {"no window display can be opened ({})", "non si può aprire nessuna finestra ({})"},
+    {"no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)",
+     "nessun desktop per la finestra (né DISPLAY né WAYLAND_DISPLAY è impostata)"},
+    {"no window display can be opened on {} {} ({})", "non si può aprire nessuna finestra su {} {} ({})"},
+    {"the game's window cannot be opened ({})", "la finestra del gioco non si può aprire ({})"},
+    {"the video driver {} shows no window (SDL_VIDEODRIVER asks for it)",
+     "il driver video {} non mostra alcuna finestra (lo chiede SDL_VIDEODRIVER)"},
+    {"the screen has {} colours ({} bits a pixel); the window needs 15 bits or more",
+     "lo schermo ha {} colori ({} bit per pixel); la finestra ne richiede almeno 15"},
+    {"the display closed", "lo schermo si è chiuso"},
+};
+
+constexpr std::string_view kHole = "{}";
+
+// The pattern's text between its holes.
+std::vector<std::string_view> pieces(std::string_view pattern) {
+    std::vector<std::string_view> found;
+    for (;;) {
+        const std::size_t hole = pattern.find(kHole);
+        found.push_back(pattern.substr(0, hole));
+        if (hole == std::string_view::npos) return found;
+        pattern.remove_prefix(hole + kHole.size());
+    }
+}
+
+// Whether text is the pattern with its holes filled; the fillings in parts.
+// The first piece starts the text and the last ends it; each piece between
+// is taken where it first occurs.
+bool matches(std::string_view pattern, std::string_view text, std::vector<std::string>& parts) {
+    const std::vector<std::string_view> fixed = pieces(pattern);
+    if (fixed.size() == 1) return text == pattern;
+    const std::string_view first = fixed.front(), last = fixed.back();
+    if (text.size() < first.size() + last.size() || !text.starts_with(first) || !text.ends_with(last))
+        return false;
+    std::string_view rest = text.substr(first.size(), text.size() - first.size() - last.size());
+    parts.clear();
+    for (std::size_t i = 1; i + 1 < fixed.size(); ++i) {
+        const std::size_t at = rest.find(fixed[i]);
+        if (at == std::string_view::npos) return false;
+        parts.emplace_back(rest.substr(0, at));
+        rest.remove_prefix(at + fixed[i].size());
+    }
+    parts.emplace_back(rest);
+    return true;
+}
+
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+std::span<const Message> messageTable() { return kMessages; }
+
+Language languageOf(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (isSet(value)) return std::string_view(value).starts_with("it") ? Language::Italian : Language::English;
+    return Language::English;
+}
+
+Language environmentLanguage() {
+    return languageOf(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts) {
+    const std::vector<std::string_view> fixed =
+        pieces(language == Language::Italian ? message.italian : message.english);
+    std::string text(fixed.front());
+    for (std::size_t i = 1; i < fixed.size(); ++i) {
+        if (i - 1 < parts.size()) text += parts[i - 1];
+        text += fixed[i];
+    }
+    return text;
+}
+
+std::string translated(const std::string& english, Language language) {
+    if (language == Language::English) return english;
+    std::vector<std::string> parts;
+    for (const Message& message : kMessages)
+        if (matches(message.english, english, parts)) return wordIn(message, language, parts);
+    return english;
+}

@@ -1,0 +1,49 @@
+// The program's own texts in the players' two languages: --help, the
+// licence line of --version, and every message it prints on standard error.
+//
+// Invariants: each row of the table is one English text and its Italian
+// twin, with the same number of "{}" holes in the same order (the parts that
+// vary: an option, a size, a terminal type, a library's own words), and no
+// line of either wider than 79 columns. The displays and the parser word
+// their messages in English; a message is put into the players' language at
+// the one point where it is printed, by finding the row it was made from.
+// A message no row matches is printed as it came.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class Language { English, Italian };
+
+struct Message {
+    std::string_view english;
+    std::string_view italian;
+};
+
+// The usage text, with the program's name in its two holes.
+extern const Message kHelpMessage;
+// The licence line of --version.
+extern const Message kLicenceMessage;
+// The line after a command-line error, with the program's name in its hole.
+extern const Message kTryHelpMessage;
+
+// Every row, the three above included.
+std::span<const Message> messageTable();
+
+// The language of the messages, from the first of LC_ALL, LC_MESSAGES and
+// LANG that is set and not empty, as POSIX orders them: Italian where it
+// starts with "it", English otherwise. Null stands for an unset variable.
+Language languageOf(const char* lcAll, const char* lcMessages, const char* lang);
+// The same, from this process's environment.
+Language environmentLanguage();
+
+// The text of a row in a language, its holes filled in order with parts
+// (holes beyond the parts stay empty).
+std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts = {});
+
+// An English message in the language: the twin of the row it matches, with
+// the row's holes filled by what the message had there; the message itself
+// when the language is English or no row matches.
+std::string translated(const std::string& english, Language language);

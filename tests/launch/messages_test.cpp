@@ -1,0 +1,122 @@
+// The table of texts walked whole (every row has its Italian twin, with the
+// same holes, and no line wider than 79 columns), the language read from
+// the environment in POSIX order, and real messages put into Italian.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launch/messages.h"
+
+namespace {
+
+std::size_t holes(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find("{}"); at != std::string_view::npos; at = text.find("{}", at + 2)) ++count;
+    return count;
+}
+
+// Columns on a terminal: one per character, so UTF-8 continuation bytes
+// take none.
+std::size_t widestLine(std::string_view text) {
+    std::size_t widest = 0, width = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            width = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            widest = std::max(widest, ++width);
+        }
+    }
+    return widest;
+}
+
+TEST(MessageTable, EveryRowHasItsTwinWithTheSameHolesWithin79Columns) {
+    for (const Message& message : messageTable()) {
+        SCOPED_TRACE(std::string(message.english));
+        EXPECT_FALSE(message.english.empty());
+        EXPECT_FALSE(message.italian.empty());
+        EXPECT_NE(message.english, message.italian);
+        EXPECT_EQ(holes(message.english), holes(message.italian));
+        EXPECT_LE(widestLine(message.english), 79u);
+        EXPECT_LE(widestLine(message.italian), 79u);
+        EXPECT_EQ(message.english.find('\t'), std::string_view::npos);
+        EXPECT_EQ(message.italian.find('\t'), std::string_view::npos);
+    }
+}
+
+// Each row, filled, is found again as itself: no earlier row swallows it.
+TEST(MessageTable, EveryRowFilledTranslatesToItsOwnTwin) {
+    for (const Message& message : messageTable()) {
+        std::vector<std::string> parts;
+        for (std::size_t i = 0; i < holes(message.english); ++i) parts.push_back("part" + std::to_string(i));
+        const std::string english = wordIn(message, Language::English, parts);
+        EXPECT_EQ(translated(english, Language::Italian), wordIn(message, Language::Italian, parts)) << english;
+        EXPECT_EQ(translated(english, Language::English), english);
+    }
+}
+
+TEST(MessageLanguage, FirstSetVariableOfLcAllLcMessagesLangDecides) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        Language wanted;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, Language::English},
+        {nullptr, nullptr, "it_IT.UTF-8", Language::Italian},
+        {nullptr, nullptr, "it", Language::Italian},
+        {nullptr, nullptr, "C.UTF-8", Language::English},
+        {nullptr, nullptr, "en_US.UTF-8", Language::English},
+        {nullptr, "it_CH.UTF-8", "en_GB.UTF-8", Language::Italian},
+        {nullptr, "C", "it_IT.UTF-8", Language::English},
+        {"it_IT.UTF-8", "en_US.UTF-8", "C", Language::Italian},
+        {"C", "it_IT.UTF-8", "it_IT.UTF-8", Language::English},
+        // An empty variable counts as unset.
+        {"", "", "it_IT.UTF-8", Language::Italian},
+        {"", "it_IT", "C", Language::Italian},
+        {nullptr, "", "", Language::English},
+        // Only a locale whose name starts with the language counts.
+        {nullptr, nullptr, "fr_IT.UTF-8", Language::English},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(languageOf(c.lcAll, c.lcMessages, c.lang), c.wanted)
+            << (c.lcAll ? c.lcAll : "(unset)") << " / " << (c.lcMessages ? c.lcMessages : "(unset)") << " / "
+            << (c.lang ? c.lang : "(unset)");
+    }
+}
+
+TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
+    struct Case {
+        const char* english;
+        const char* italian;
+    };
+    const Case cases[] = {
+        {"standard input is not a terminal", "lo standard input non è un terminale"},
+        {"unrecognized option '--bogus'", "opzione '--bogus' non riconosciuta"},
+        {"option '--f' is ambiguous", "l'opzione '--f' è ambigua"},
+        {"the terminal is 70 x 20; the game needs at least 80 x 25",
+         "il terminale misura 70 x 20; il gioco richiede almeno 80 x 25"},
+        {"the terminal does not tell its size (it reports 0 x 0; 80 x 25 needed)",
+         "il terminale non dice la sua dimensione (riporta 0 x 0; ne servono 80 x 25)"},
+        {"unknown terminal type \"vt52x\"", "tipo di terminale \"vt52x\" sconosciuto"},
+        // A library's own words stay as they are, parentheses and all.
+        {"no window display can be opened on DISPLAY :9 (Couldn't open X11 display (maybe))",
+         "non si può aprire nessuna finestra su DISPLAY :9 (Couldn't open X11 display (maybe))"},
+        {"no window display can be opened (No available video device)",
+         "non si può aprire nessuna finestra (No available video device)"},
+        // A message no row knows is printed as it came.
+        {"the display closed", "the display closed"},
+        {"standard input is not a terminal, really", "standard input is not a terminal, really"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(translated(c.english, Language::Italian), c.italian);
+}
+
+TEST(MessageTranslation, HolesFilledInOrderAndMissingPartsLeftEmpty) {
+    EXPECT_EQ(wordIn(kTryHelpMessage, Language::Italian, {"gioco"}), "Usare 'gioco --help' per maggiori informazioni.");
+    EXPECT_EQ(wordIn(kTryHelpMessage, Language::English, {"game"}), "Try 'game --help' for more information.");
+    EXPECT_EQ(wordIn(kTryHelpMessage, Language::English), "Try ' --help' for more information.");
+}
+
+}  // namespace
