@@ -106,7 +106,7 @@ TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
         {"no window display can be opened (No available video device)",
          "non si può aprire nessuna finestra (No available video device)"},
         // A message no row knows is printed as it came.
-        {"the display closed", "the display closed"},
+        {"the display went away", "the display went away"},
         {"standard input is not a terminal, really", "standard input is not a terminal, really"},
         {"", ""},
     };
