@@ -1,17 +1,23 @@
 // The question draw against a plain, slow reference written straight from
 // the procedure: redraw every slot until all differ, with one men's and one
 // women's exchange per pair of slots in every attempt. The draw under test
-// jumps over attempts and works out the exchanges in stretches on several
-// threads, so every comparison is made with one thread, with two, and with
-// all the machine's; short stretches are forced so that even a draw of a few
-// attempts is split.
+// jumps over attempts and works out the exchanges in stretches, on several
+// threads and in the lanes of a vector kernel, so every comparison is made
+// with each kernel this processor runs, on one thread, two and all the
+// machine's; short stretches and one attempt per lane are forced so that
+// even a draw of a few attempts is split among threads and lanes.
 #include "game/question_draw.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "support/scripted_platform.h"
 
@@ -93,17 +99,35 @@ std::vector<Text> playerNames(const char* prefix, int count) {
     return list;
 }
 
-// The ways of sharing out the work that every draw is checked under.
+// The ways of sharing out the work that every draw is checked under, for
+// one kernel.
 struct Spread {
-    const char* name;
+    std::string name;
     DrawWorkers workers;
 };
-const Spread kSpreads[] = {
-    {"one thread", DrawWorkers{1, DrawWorkers{}.minNumbersEach}},
-    {"two threads, one attempt or more each", DrawWorkers{2, 1}},
-    {"the machine's threads, one attempt or more each", DrawWorkers{machineWorkers().threads, 1}},
-    {"as the game draws", machineWorkers()},
-};
+std::vector<Spread> spreadsFor(DrawKernel kernel) {
+    const int all = machineWorkers().threads;
+    return {
+        {"one thread", DrawWorkers{1, DrawWorkers{}.minNumbersEach, kernel, 0}},
+        {"two threads, one attempt per lane", DrawWorkers{2, 1, kernel, 1}},
+        {"all threads, three attempts per lane", DrawWorkers{all, 1, kernel, 3}},
+    };
+}
+
+// Every kernel this processor runs, each under every spread, then the draw
+// as the game makes it.
+std::vector<Spread> everySpread() {
+    std::vector<Spread> out;
+    for (const DrawKernelInfo& k : drawKernels()) {
+        if (!k.runsHere()) continue;
+        for (Spread s : spreadsFor(k.id)) {
+            s.name = std::string(k.name) + ", " + s.name;
+            out.push_back(s);
+        }
+    }
+    out.push_back({"as the game draws", machineWorkers()});
+    return out;
+}
 
 Game gameFor(int men, int women, int n) {
     Game game;
@@ -122,7 +146,8 @@ struct Shape {
 // Draws from `start` under every spread and compares all the draw leaves
 // behind with the reference's.
 void expectSameDrawEverySpread(Shape shape, std::uint32_t start, const DrawResult& want) {
-    for (const Spread& spread : kSpreads) {
+    static const std::vector<Spread> spreads = everySpread();
+    for (const Spread& spread : spreads) {
         SCOPED_TRACE(spread.name);
         Game game = gameFor(shape.men, shape.women, shape.questions);
         game.console.randomState = start;
@@ -357,3 +382,25 @@ TEST(DrawQuestions, SeedsFromTheClockOnceAndIsRepeatable) {
 }
 
 }  // namespace
+
+#if defined(__linux__)
+// The draw takes as many workers as the processors this process may run on,
+// as `taskset` sets them: under `taskset -c 0`, one.
+TEST(DrawWorkersTest, FollowTheProcessorAffinity) {
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &before)) cpus.push_back(c);
+    for (std::size_t count : {std::size_t{1}, std::size_t{2}}) {
+        if (cpus.size() < count) continue;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (std::size_t i = 0; i < count; ++i) CPU_SET(cpus[i], &set);
+        ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+        EXPECT_EQ(machineWorkers().threads, static_cast<int>(count));
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+}
+#endif
