@@ -419,7 +419,24 @@ async def case_file(args, chromium, server, glyphs):
     await page.close()
 
 
-CASES = {"title": case_title, "game": case_game, "early": case_early, "idle": case_idle, "file": case_file}
+async def case_plain(args, chromium, server, glyphs):
+    # A browser without WebAssembly's vectors gets the plain module and plays.
+    from devtools import Page
+    page = await Page.connect(chromium.page_socket())
+    await page.send("Page.enable")
+    await page.send("Runtime.enable")
+    await page.send("Page.addScriptToEvaluateOnNewDocument",
+                    source="WebAssembly.validate = function() { return false; };")
+    await page.send("Page.navigate", url=server.url + "index.html")
+    await wait_playing(page)
+    game = Game(page, glyphs, args.out)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    paths = sorted(set(server.handler.requests))
+    assert paths == ["/amoricompatibilimetro-plain.wasm", "/amoricompatibilimetro.js", "/index.html"], paths
+    await page.close()
+
+
+CASES = {"plain": case_plain, "title": case_title, "game": case_game, "early": case_early, "idle": case_idle, "file": case_file}
 
 
 def main():
