@@ -5,6 +5,16 @@
 #include "game/draw_kernels.h"
 #include "game/game.h"
 
+// In the page the kernel runs in short calls: the browser first runs a
+// module's functions as quickly compiled code and swaps in its optimised
+// code only from a function's next call, so one long call would run the
+// whole draw unoptimised.
+#if defined(__EMSCRIPTEN__)
+constexpr long kAttemptsPerLaneRun = 1024;
+#else
+constexpr long kAttemptsPerLaneRun = 0;
+#endif
+
 // How the draw shares out its work. The workers start and finish inside the
 // draw, in one parallel region, so the game itself stays one thread.
 struct DrawWorkers {
@@ -16,7 +26,7 @@ struct DrawWorkers {
     DrawKernel kernel = bestDrawKernel();  // the portable one where this one is missing
     // At most this many attempts per lane in one run of the kernel (0: as
     // many as fit), so that even a short draw is split among lanes.
-    long attemptsPerLane = 0;
+    long attemptsPerLane = kAttemptsPerLaneRun;
 };
 // As many workers as the processors this process may run on (its CPU
 // affinity), and the fastest kernel; one worker where the build has no
