@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""The page's question draw in a headless Chromium, run by hand (not by ctest).
+
+1. The game's page, played to the draw at the slowest seed: nine men, nine
+   women, 21 questions, and the clock held at 00:04:37.21 while the last name
+   is entered (that time of day seeds the generator with 4909 * 256, whose
+   draw takes 559,744 attempts). The figure is the time from the last name's
+   Enter to the next picture: the draw, and the opening screen drawn after
+   it. Every run is a fresh page, so every draw is a cold engine's first.
+   Both modules: the vector one, and the plain one that browsers without
+   wasm SIMD load.
+2. The draw's timing build (wasm_draw_check_*.js "time") in the same browser:
+   the first draw of a fresh engine beside the warm draws after it.
+
+  bench/page_draw_bench.py --site build/web/site --checks build/web/checks \\
+      --reference build/tests/web/web_reference [--runs 5] [--chromium PATH]
+"""
+
+import argparse
+import asyncio
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+
+# Before the page's own scripts: a clock that can be held still and then run
+# on from where it was held, and the time of the first picture after an
+# armed Enter.
+BENCH_JS = r"""
+(function() {
+  const RealDate = Date;
+  let offset = 0, held = null;
+  const now = () => held !== null ? held : RealDate.now() + offset;
+  class BenchDate extends RealDate {
+    constructor(...args) { if (args.length) super(...args); else super(now()); }
+    static now() { return now(); }
+  }
+  window.Date = BenchDate;
+  window.benchClock = {
+    hold(msOfDay) { const d = new RealDate(); d.setHours(0, 0, 0, 0); held = d.getTime() + msOfDay; },
+    run() { offset = held - RealDate.now(); held = null; },
+  };
+  window.bench = {armed: false, enterAt: 0, pictureAt: 0};
+  window.addEventListener('keydown', e => {
+    if (bench.armed && e.key === 'Enter') bench.enterAt = performance.now();
+  }, true);
+  const watch = setInterval(() => {
+    if (!window.amoriPage) return;
+    clearInterval(watch);
+    let presents = amoriPage.presents;
+    Object.defineProperty(amoriPage, 'presents', {
+      get() { return presents; },
+      set(v) {
+        presents = v;
+        if (bench.armed && bench.enterAt && !bench.pictureAt) bench.pictureAt = performance.now();
+      },
+    });
+  }, 1);
+})();
+"""
+
+PLAIN_JS = "WebAssembly.validate = function() { return false; };"
+
+SLOWEST_SEED_MS_OF_DAY = 277210  # 00:04:37.21
+
+
+async def page_draw(chromium, url, glyphs, out, plain):
+    from devtools import Page
+    from page_test import Game, wait_playing
+    page = await Page.connect(chromium.page_socket())
+    await page.send("Page.enable")
+    await page.send("Runtime.enable")
+    await page.send("Page.addScriptToEvaluateOnNewDocument", source=BENCH_JS + (PLAIN_JS if plain else ""))
+    await page.send("Page.navigate", url=url)
+    await wait_playing(page)
+    game = Game(page, glyphs, out)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    await game.type_char("9")
+    await game.wait_text("Quante donne ? (1-9)")
+    await game.type_char("9")
+    await game.wait_text("Risposta: 10")
+    await game.type_char("2")
+    await game.type_char("1")
+    await game.wait_text("Risposta: 21")
+    await game.enter()
+    for group, heading in (("U", "INSERIMENTO NOMI UOMINI."), ("D", "INSERIMENTO NOMI DONNE.")):
+        await game.wait_text(heading)
+        for n in range(1, 10):
+            await game.wait_text("Nome n. %d :" % n)
+            await game.type_text(group + str(n))
+            if group == "D" and n == 9:
+                await page.evaluate("benchClock.hold(%d), bench.armed = true" % SLOWEST_SEED_MS_OF_DAY)
+            await game.enter()
+    await page.wait_for("bench.pictureAt > 0", 30, "the picture after the draw")
+    ms = await page.evaluate("bench.pictureAt - bench.enterAt")
+    await page.evaluate("benchClock.run(), true")
+    await game.wait_text("ORA FACCIO LE DOMANDE A")
+    await page.close()
+    return ms
+
+
+async def timing_build(chromium, server_url, form):
+    from devtools import Page
+    page = await Page.connect(chromium.page_socket())
+    await page.send("Runtime.enable")
+    await page.send("Page.enable")
+    await page.send("Page.navigate", url=server_url + "time_%s.html" % form)
+    await page.wait_for("window.benchDone === true", 120, "the timing build")
+    lines = await page.evaluate("window.benchLines")
+    await page.close()
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--checks", required=True)
+    parser.add_argument("--reference", required=True)
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "")
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    from devtools import Chromium, StaticServer
+    from page_test import read_font
+
+    out = tempfile.mkdtemp(prefix="amori-page-bench-")
+    glyphs = read_font(args.reference, out)
+    for name in ("amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "amoricompatibilimetro-plain.wasm"):
+        path = os.path.join(args.site, name)
+        if os.path.exists(path):
+            print("%-34s %7d bytes" % (name, os.path.getsize(path)))
+
+    with StaticServer(args.site) as server, Chromium(args.chromium) as browser:
+        for plain in (False, True):
+            times = []
+            for _ in range(args.runs):
+                times.append(asyncio.run(page_draw(browser, server.url + "index.html", glyphs, out, plain)))
+                time.sleep(0.2)
+            print("page, %s module: last name to the next picture, median %.0f ms (%s)"
+                  % ("plain" if plain else "vector", statistics.median(times),
+                     ", ".join("%.0f" % t for t in times)))
+
+    for form in ("vector", "plain"):
+        with open(os.path.join(args.checks, "time_%s.html" % form), "w") as f:
+            f.write("<!doctype html><script>window.benchLines = []; var Module = {arguments: ['time'], "
+                    "print: function(t) { benchLines.push(t); }, onExit: function() { window.benchDone = true; }};"
+                    "</script><script src='wasm_draw_check_%s.js'></script>" % form)
+    with StaticServer(args.checks) as server, Chromium(args.chromium) as browser:
+        for form in ("vector", "plain"):
+            for line in asyncio.run(timing_build(browser, server.url, form)):
+                print("timing build, %s: %s" % (form, line))
+    shutil.rmtree(out, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
