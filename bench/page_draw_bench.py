@@ -12,14 +12,21 @@
 2. The draw's timing build (wasm_draw_check_*.js "time") in the same browser:
    the first draw of a fresh engine beside the warm draws after it.
 
+With --draw-bench (the native build/bench/draw_bench) the masked-once
+chain of the generator at the same seed is measured in the same run, and
+each median is also given as a ratio to it.
+
   bench/page_draw_bench.py --site build/web/site --checks build/web/checks \\
-      --reference build/tests/web/web_reference [--runs 5] [--chromium PATH]
+      --reference build/tests/web/web_reference [--draw-bench build/bench/draw_bench] \\
+      [--runs 5] [--chromium PATH]
 """
 
 import argparse
 import asyncio
 import os
+import json
 import shutil
+import subprocess
 import statistics
 import sys
 import tempfile
@@ -116,6 +123,16 @@ async def timing_build(chromium, server_url, form):
     return lines
 
 
+def chain_milliseconds(draw_bench):
+    """The median of the native masked-once chain at the slowest seed."""
+    result = subprocess.run([draw_bench, "--benchmark_filter=bareLoopMaskedOnceBench/seed:4909",
+                             "--benchmark_format=json"], check=True, capture_output=True, text=True)
+    for row in json.loads(result.stdout)["benchmarks"]:
+        if row.get("aggregate_name") == "median":
+            return row["real_time"]
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -123,6 +140,7 @@ def main():
     parser.add_argument("--reference", required=True)
     parser.add_argument("--chromium", default=shutil.which("chromium") or "")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--draw-bench", default="")
     args = parser.parse_args()
     from devtools import Chromium, StaticServer
     from page_test import read_font
@@ -134,15 +152,22 @@ def main():
         if os.path.exists(path):
             print("%-34s %7d bytes" % (name, os.path.getsize(path)))
 
+    chain = chain_milliseconds(args.draw_bench) if args.draw_bench else 0
+    if chain:
+        print("masked-once chain at the same seed (native): %.0f ms" % chain)
+
+    def ratio(ms):
+        return " (%.2fx the chain)" % (ms / chain) if chain else ""
+
     with StaticServer(args.site) as server, Chromium(args.chromium) as browser:
         for plain in (False, True):
             times = []
             for _ in range(args.runs):
                 times.append(asyncio.run(page_draw(browser, server.url + "index.html", glyphs, out, plain)))
                 time.sleep(0.2)
-            print("page, %s module: last name to the next picture, median %.0f ms (%s)"
-                  % ("plain" if plain else "vector", statistics.median(times),
-                     ", ".join("%.0f" % t for t in times)))
+            median = statistics.median(times)
+            print("page, %s module: last name to the next picture, median %.0f ms%s (%s)"
+                  % ("plain" if plain else "vector", median, ratio(median), ", ".join("%.0f" % t for t in times)))
 
     for form in ("vector", "plain"):
         with open(os.path.join(args.checks, "time_%s.html" % form), "w") as f:
