@@ -136,7 +136,7 @@ def chain_milliseconds(draw_bench):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
-    parser.add_argument("--checks", required=True)
+    parser.add_argument("--checks", default="", help="where the timing build is (left out when not given)")
     parser.add_argument("--reference", required=True)
     parser.add_argument("--chromium", default=shutil.which("chromium") or "")
     parser.add_argument("--runs", type=int, default=5)
@@ -169,6 +169,9 @@ def main():
             print("page, %s module: last name to the next picture, median %.0f ms%s (%s)"
                   % ("plain" if plain else "vector", median, ratio(median), ", ".join("%.0f" % t for t in times)))
 
+    if not args.checks:
+        shutil.rmtree(out, ignore_errors=True)
+        return
     for form in ("vector", "plain"):
         with open(os.path.join(args.checks, "time_%s.html" % form), "w") as f:
             f.write("<!doctype html><script>window.benchLines = []; var Module = {arguments: ['time'], "
@@ -176,8 +179,18 @@ def main():
                     "</script><script src='wasm_draw_check_%s.js'></script>" % form)
     with StaticServer(args.checks) as server, Chromium(args.chromium) as browser:
         for form in ("vector", "plain"):
-            for line in asyncio.run(timing_build(browser, server.url, form)):
-                print("timing build, %s: %s" % (form, line))
+            first, warm = {}, {}
+            for _ in range(args.runs):  # a fresh page, so a fresh engine, each time
+                for line in asyncio.run(timing_build(browser, server.url, form)):
+                    words = line.split()  # kernel NAME: first|warm draw MS ms
+                    (first if words[2] == "first" else warm).setdefault(words[1].rstrip(":"), []).append(
+                        float(words[-2]))
+            for kernel in sorted(set(first) | set(warm)):
+                cold = statistics.median(first[kernel]) if kernel in first else 0
+                hot = statistics.median(warm[kernel])
+                fresh = ("first draw of a fresh engine, median %.0f ms%s; " % (cold, ratio(cold))) if cold else ""
+                print("timing build, %s module, kernel %s: %swarm draws, median %.0f ms%s%s"
+                      % (form, kernel, fresh, hot, ratio(hot), "; first / warm %.2f" % (cold / hot) if cold else ""))
     shutil.rmtree(out, ignore_errors=True)
 
 
