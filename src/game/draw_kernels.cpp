@@ -10,12 +10,23 @@ namespace {
 
 bool always() { return true; }
 
+#if AMORI_DRAW_X86
+bool hasSse41() { return __builtin_cpu_supports("sse4.1"); }
+bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool hasAvx512() { return __builtin_cpu_supports("avx512f"); }
+bool hasAvx512Ifma() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma"); }
+#endif
+
 std::vector<DrawKernelInfo> kernelsOfThisBuild() {
     std::vector<DrawKernelInfo> all{
         {DrawKernel::portable, "portable", 2, always, portableExchanges, portableFirstAccepted}};
 #if AMORI_DRAW_X86
     __builtin_cpu_init();
-    for (const DrawKernelInfo& k : kX86DrawKernels) all.push_back(k);
+    all.push_back({DrawKernel::sse41, "sse4.1", kSse41Lanes, hasSse41, sse41Exchanges, portableFirstAccepted});
+    all.push_back({DrawKernel::avx2, "avx2", kAvx2Lanes, hasAvx2, avx2Exchanges, avx2FirstAccepted});
+    all.push_back({DrawKernel::avx512, "avx512", kAvx512Lanes, hasAvx512, avx512Exchanges, avx512FirstAccepted});
+    all.push_back({DrawKernel::avx512ifma, "avx512ifma", kAvx512Lanes, hasAvx512Ifma, avx512IfmaExchanges,
+                   avx512FirstAccepted});
 #endif
 #if AMORI_DRAW_WASM_SIMD
     all.push_back(kWasmDrawKernel);
