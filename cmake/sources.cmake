@@ -6,6 +6,9 @@
 file(GLOB AMORI_CORE_SOURCES CONFIGURE_DEPENDS
   ${AMORI_ROOT}/src/console/*.cpp ${AMORI_ROOT}/src/bank/*.cpp ${AMORI_ROOT}/src/game/*.cpp
   ${AMORI_ROOT}/src/players/*.cpp ${AMORI_ROOT}/src/results/*.cpp)
+# The question draw and its kernels, within the game.
+file(GLOB AMORI_DRAW_SOURCES CONFIGURE_DEPENDS
+  ${AMORI_ROOT}/src/game/question_draw.cpp ${AMORI_ROOT}/src/game/draw_*.cpp)
 # The PC's own pieces, for every display: code page 437, the key texts and
 # the 15-key buffer, the UTF-8 reader and the byte-stream key decoder.
 file(GLOB AMORI_PC_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/pc/*.cpp)

@@ -2,27 +2,43 @@
 // questions and shuffles both name lists, then tosses the coin.
 #pragma once
 
+#include "game/draw_kernels.h"
 #include "game/game.h"
 
+// In the page the kernel runs in short calls: the browser first runs a
+// module's functions as quickly compiled code and swaps in its optimised
+// code only from a function's next call, so one long call would run the
+// whole draw unoptimised.
+#if defined(__EMSCRIPTEN__)
+constexpr long kAttemptsPerLaneRun = 1024;
+#else
+constexpr long kAttemptsPerLaneRun = 0;
+#endif
+
 // How the draw shares out its work. The workers start and finish inside the
-// draw, so the game itself stays one thread.
+// draw, in one parallel region, so the game itself stays one thread.
 struct DrawWorkers {
     int threads = 1;  // at most this many, the calling thread included
     // Fewer workers when each would get fewer random numbers than this; the
     // search for the accepted attempt deals out blocks of minNumbersEach / 64
     // attempts.
     long minNumbersEach = 1L << 18;
+    DrawKernel kernel = bestDrawKernel();  // the portable one where this one is missing
+    // At most this many attempts per lane in one run of the kernel (0: as
+    // many as fit), so that even a short draw is split among lanes.
+    long attemptsPerLane = kAttemptsPerLaneRun;
 };
-// As many workers as the machine runs threads at once; one where the build
-// has no threads.
+// As many workers as the processors this process may run on (its CPU
+// affinity), and the fastest kernel; one worker where the build has no
+// threads.
 DrawWorkers machineWorkers();
 
 // Seeds the generator from the clock once, then draws as below.
 void drawQuestions(Game& game);
 // Draws from the generator as it stands: fills slots 1..N of the drawn
-// questions with different bank numbers and reorders both name lists, one
-// exchange per list for every pair of slots of every attempt. Returns the
-// number of attempts made.
+// questions (the list has its N + 1 slots already) with different bank
+// numbers and reorders both name lists, one exchange per list for every pair
+// of slots of every attempt. Returns the number of attempts made.
 long drawFromCurrentState(Game& game, DrawWorkers workers = machineWorkers());
 // 0: the men are questioned first; 1: the women.
 int tossCoin(Game& game);

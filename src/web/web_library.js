@@ -70,9 +70,22 @@ var AmoriWebLibrary = {
       if (element) element.addEventListener(type, handler);
     },
 
-    // Fetches and starts the game's WebAssembly, or says why it cannot.
+    // Whether this browser runs WebAssembly's 128-bit vectors: a module of
+    // one function that uses them (i8x16.splat, i8x16.popcnt) validates.
+    hasWasmSimd: function() {
+      try {
+        return WebAssembly.validate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1,
+                                                    0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]));
+      } catch (e) {
+        return false;
+      }
+    },
+
+    // Fetches and starts the game's WebAssembly, or says why it cannot: the
+    // module built with vectors where the browser runs them, the plain one
+    // elsewhere (the same game, the same JavaScript).
     instantiate: function(imports, receiveInstance) {
-      var file = wasmBinaryFile;
+      var file = AmoriWeb.hasWasmSimd() ? wasmBinaryFile : wasmBinaryFile.replace(/\.wasm$/, '-plain.wasm');
       fetch(file, {credentials: 'same-origin'}).then(function(response) {
         if (!response.ok) return Promise.reject({missing: response.status});
         return response.arrayBuffer();

@@ -748,9 +748,24 @@ async def case_file(args, chromium, server):
     await page.close()
 
 
+async def case_plain(args, chromium, server):
+    # A browser without WebAssembly's vectors gets the plain module and plays.
+    # The page's own requests tell which module it ran (the service worker
+    # fetches both for the offline cache, outside the page).
+    page = await open_page(chromium, server.url + "index.html",
+                           before_load=["WebAssembly.validate = function() { return false; };"])
+    await wait_playing(page)
+    game = new_game(page, args)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    modules = await page.evaluate("""performance.getEntriesByType('resource')
+        .map(e => new URL(e.name).pathname).filter(p => p.endsWith('.wasm'))""")
+    assert modules == ["/amoricompatibilimetro-plain.wasm"], modules
+    await page.close()
+
+
 CASES = {"title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
          "landscape": case_landscape, "tablet": case_tablet, "sizes": case_sizes, "offline": case_offline,
-         "strict": case_strict, "early": case_early, "idle": case_idle, "file": case_file}
+         "strict": case_strict, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 
 
 def main():

@@ -1,0 +1,79 @@
+// The draw's kernel for WebAssembly's 128-bit vectors: four stretches, their
+// generator states in the four 32-bit lanes of one vector and their slots
+// worked out there, each reordering a 16-byte vector; an exchange is one
+// byte swizzle by the row of a table of the 81 transpositions of nine slots. A module built with it runs only where the
+// browser has wasm SIMD; the page loads the plain module elsewhere.
+#include "game/draw_kernel_wasm.h"
+
+#if AMORI_DRAW_WASM_SIMD
+
+#include <wasm_simd128.h>
+
+#include "game/draw_transpositions.h"
+
+namespace {
+
+constexpr int kLanes = 4;
+
+// The table row, in bytes from the table's start, of the transposition of
+// the slots r * count for the numbers of ya and yb, in all four lanes at
+// once: the slot of the scaled state y is ((y >> 8) * count) >> 24, whose
+// product stays below 2^32 for counts up to 255.
+inline v128_t rowOffsets(v128_t ya, v128_t yb, v128_t count) {
+    const v128_t a = wasm_u32x4_shr(wasm_i32x4_mul(wasm_u32x4_shr(ya, 8), count), 24);
+    const v128_t b = wasm_u32x4_shr(wasm_i32x4_mul(wasm_u32x4_shr(yb, 8), count), 24);
+    return wasm_i32x4_add(wasm_i32x4_mul(a, wasm_i32x4_splat(9 * 16)), wasm_i32x4_shl(b, 4));
+}
+inline v128_t swizzled(v128_t p, int offset) {
+    return wasm_i8x16_swizzle(p, wasm_v128_load(kTranspositions[0].bytes + offset));
+}
+inline v128_t step(v128_t y, Jump j) {
+    return wasm_i32x4_add(wasm_i32x4_mul(y, wasm_i32x4_splat(static_cast<int>(j.mul))),
+                          wasm_i32x4_splat(static_cast<int>(j.add)));
+}
+
+std::uint64_t nibbles(v128_t p) {
+    alignas(16) unsigned char bytes[16];
+    wasm_v128_store(bytes, p);
+    return nibblesOfBytes(bytes);
+}
+
+// The four lanes' states in one vector; each lane's reorderings in one
+// vector per group, swizzled by the row its lane's slots pick.
+void wasmExchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out) {
+    const v128_t men = wasm_i32x4_splat(run.men), women = wasm_i32x4_splat(run.women);
+    const long pairs = run.pairs;
+    const v128_t unmoved = wasm_i8x16_make(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    v128_t y = wasm_v128_load(starts);
+    v128_t pm0 = unmoved, pm1 = unmoved, pm2 = unmoved, pm3 = unmoved;
+    v128_t pw0 = unmoved, pw1 = unmoved, pw2 = unmoved, pw3 = unmoved;
+    for (long t = 0; t < count; ++t) {
+        y = step(y, run.skip);
+        for (long p = 0; p < pairs; ++p) {
+            const v128_t y1 = step(y, kPairStep1), y2 = step(y, kPairStep2), y3 = step(y, kPairStep3);
+            y = step(y, kPairStep4);
+            const v128_t m = rowOffsets(y1, y2, men), w = rowOffsets(y3, y, women);
+            pm0 = swizzled(pm0, wasm_i32x4_extract_lane(m, 0));
+            pm1 = swizzled(pm1, wasm_i32x4_extract_lane(m, 1));
+            pm2 = swizzled(pm2, wasm_i32x4_extract_lane(m, 2));
+            pm3 = swizzled(pm3, wasm_i32x4_extract_lane(m, 3));
+            pw0 = swizzled(pw0, wasm_i32x4_extract_lane(w, 0));
+            pw1 = swizzled(pw1, wasm_i32x4_extract_lane(w, 1));
+            pw2 = swizzled(pw2, wasm_i32x4_extract_lane(w, 2));
+            pw3 = swizzled(pw3, wasm_i32x4_extract_lane(w, 3));
+        }
+    }
+    out[0] = {nibbles(pm0), nibbles(pw0)};
+    out[1] = {nibbles(pm1), nibbles(pw1)};
+    out[2] = {nibbles(pm2), nibbles(pw2)};
+    out[3] = {nibbles(pm3), nibbles(pw3)};
+}
+
+bool always() { return true; }
+
+}  // namespace
+
+const DrawKernelInfo kWasmDrawKernel{DrawKernel::wasmSimd, "wasm-simd", kLanes, always, wasmExchanges,
+                                     portableFirstAccepted};
+
+#endif
