@@ -249,9 +249,17 @@ async def case_game(args, chromium, server):
           "of a core" % busy)
     assert busy[0] < 5, busy
 
-    # ESC ends the game: the page says so and offers a new one.
+    # ESC ends the game, even typed behind a burst that fills the 15-key
+    # buffer: it takes the newest waiting key's place, and each line of the
+    # show takes one waiting key, so the show ends within about 16 seconds.
+    # The page then says so and offers a new one.
+    await keys.text("qwertyuiopasdfghjkl")
     await keys.escape()
-    await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+    escaped = time.monotonic()
+    await page.wait_for("document.body.dataset.state === 'over'", 25, "the end of the game")
+    waited = time.monotonic() - escaped
+    print("ESC behind a burst of 19 keys ended the show after %.1f s" % waited)
+    assert waited > 5, "the burst did not fill the buffer, so nothing was tested"
     over = await page.evaluate("""[!document.getElementById('over').hidden,
         document.getElementById('over-text').textContent,
         document.activeElement && document.activeElement.id]""")
