@@ -5,7 +5,7 @@ input is /dev/null throughout, so nothing here may wait for or touch a
 terminal; one case runs --help on a pseudo-terminal and checks that the
 terminal's modes are left as they were and nothing but the text was written.
 
-Usage: command_line_program.py BINARY VERSION
+Usage: command_line_program.py BINARY VERSION [TERMINAL_BUILT (yes|no)]
 """
 import os
 import subprocess
@@ -16,6 +16,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import testkit  # noqa: E402
 
 BINARY, VERSION = sys.argv[1], sys.argv[2]
+# Whether the build has the terminal display, which decides how --terminal is refused.
+TERMINAL_BUILT = sys.argv[3] == "yes" if len(sys.argv) > 3 else True
 NAME = "amoricompatibilimetro"
 HINT = f"Try '{NAME} --help' for more information.\n"
 TIMEOUT = 10
@@ -129,8 +131,12 @@ for env, language in LOCALES:
               else refusal("unrecognized option '--bogus'"))
     check(f"{label} --bogus", result.returncode == 2 and result.stderr.decode() == wanted, repr(result.stderr))
     result = run(["--terminal"], env=env)
-    wanted = (f"{NAME}: lo standard input non è un terminale\n" if italian
-              else f"{NAME}: standard input is not a terminal\n")
+    if TERMINAL_BUILT:
+        wanted = (f"{NAME}: lo standard input non è un terminale\n" if italian
+                  else f"{NAME}: standard input is not a terminal\n")
+    else:
+        wanted = (f"{NAME}: questa versione non ha il terminale come schermo (è compilata senza ncursesw)\n"
+                  if italian else f"{NAME}: this build has no terminal display (it was built without ncursesw)\n")
     check(f"{label} --terminal refused", result.returncode == 1 and result.stderr.decode() == wanted,
           repr(result.stderr))
 result = run([], env=in_locale("it_IT.UTF-8", base=NO_DISPLAY))
