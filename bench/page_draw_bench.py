@@ -35,11 +35,17 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 
-# Before the page's own scripts: a clock that can be held still and then run
+# Before the page's own scripts: no leave-page question, a clock that can be held still and then run
 # on from where it was held, and the time of the first picture after an
 # armed Enter.
 BENCH_JS = r"""
 (function() {
+  // Each run leaves its game in progress and the next navigates away: no
+  // leave-page question for the bench.
+  const listen = window.addEventListener;
+  window.addEventListener = function(type, ...rest) {
+    if (type !== 'beforeunload') return listen.call(this, type, ...rest);
+  };
   const RealDate = Date;
   let offset = 0, held = null;
   const now = () => held !== null ? held : RealDate.now() + offset;
@@ -76,37 +82,39 @@ PLAIN_JS = "WebAssembly.validate = function() { return false; };"
 SLOWEST_SEED_MS_OF_DAY = 277210  # 00:04:37.21
 
 
-async def page_draw(chromium, url, glyphs, out, plain):
+async def page_draw(chromium, url, reference, out, plain):
     from devtools import Page
-    from page_test import Game, wait_playing
+    from page_game import Game, Keyboard, Reference
+    from page_test import wait_playing
     page = await Page.connect(chromium.page_socket())
     await page.send("Page.enable")
     await page.send("Runtime.enable")
     await page.send("Page.addScriptToEvaluateOnNewDocument", source=BENCH_JS + (PLAIN_JS if plain else ""))
     await page.send("Page.navigate", url=url)
     await wait_playing(page)
-    game = Game(page, glyphs, out)
-    await game.wait_text("Quanti uomini ? (1-9)")
-    await game.type_char("9")
-    await game.wait_text("Quante donne ? (1-9)")
-    await game.type_char("9")
-    await game.wait_text("Risposta: 10")
-    await game.type_char("2")
-    await game.type_char("1")
-    await game.wait_text("Risposta: 21")
-    await game.enter()
+    # The screens are read as text only: no picture checks inside the timing.
+    game, keys = Game(page, Reference(reference, out)), Keyboard(page)
+    await game.wait_text("Quanti uomini ? (1-9)", check=False)
+    await keys.char("9")
+    await game.wait_text("Quante donne ? (1-9)", check=False)
+    await keys.char("9")
+    await game.wait_text("Risposta: 10", check=False)
+    await keys.char("2")
+    await keys.char("1")
+    await game.wait_text("Risposta: 21", check=False)
+    await keys.enter()
     for group, heading in (("U", "INSERIMENTO NOMI UOMINI."), ("D", "INSERIMENTO NOMI DONNE.")):
-        await game.wait_text(heading)
+        await game.wait_text(heading, check=False)
         for n in range(1, 10):
-            await game.wait_text("Nome n. %d :" % n)
-            await game.type_text(group + str(n))
+            await game.wait_text("Nome n. %d :" % n, check=False)
+            await keys.text(group + str(n))
             if group == "D" and n == 9:
                 await page.evaluate("benchClock.hold(%d), bench.armed = true" % SLOWEST_SEED_MS_OF_DAY)
-            await game.enter()
+            await keys.enter()
     await page.wait_for("bench.pictureAt > 0", 30, "the picture after the draw")
     ms = await page.evaluate("bench.pictureAt - bench.enterAt")
     await page.evaluate("benchClock.run(), true")
-    await game.wait_text("ORA FACCIO LE DOMANDE A")
+    await game.wait_text("ORA FACCIO LE DOMANDE A", check=False)
     await page.close()
     return ms
 
@@ -143,10 +151,8 @@ def main():
     parser.add_argument("--draw-bench", default="")
     args = parser.parse_args()
     from devtools import Chromium, StaticServer
-    from page_test import read_font
 
     out = tempfile.mkdtemp(prefix="amori-page-bench-")
-    glyphs = read_font(args.reference, out)
     for name in ("amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "amoricompatibilimetro-plain.wasm"):
         path = os.path.join(args.site, name)
         if os.path.exists(path):
@@ -163,7 +169,7 @@ def main():
         for plain in (False, True):
             times = []
             for _ in range(args.runs):
-                times.append(asyncio.run(page_draw(browser, server.url + "index.html", glyphs, out, plain)))
+                times.append(asyncio.run(page_draw(browser, server.url + "index.html", args.reference, out, plain)))
                 time.sleep(0.2)
             median = statistics.median(times)
             print("page, %s module: last name to the next picture, median %.0f ms%s (%s)"
