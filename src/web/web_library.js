@@ -92,11 +92,18 @@ var AmoriWebLibrary = {
       }, function() {
         return AmoriWeb.readLocally(file);  // file:// where fetch() refuses it, or no network
       }).then(function(bytes) {
+        // Not a WebAssembly module at all (an error page served in its
+        // place, a file cut short): the wrong files, not a refusal.
+        var head = new Uint8Array(bytes, 0, Math.min(4, bytes.byteLength));
+        if (head.length < 4 || head[0] !== 0 || head[1] !== 0x61 || head[2] !== 0x73 || head[3] !== 0x6d) {
+          return Promise.reject({notModule: true});
+        }
         return WebAssembly.instantiate(bytes, imports);
       }).then(function(result) {
         receiveInstance(result.instance);
       }, function(problem) {
         AmoriWeb.cannotStart(problem && problem.missing ? 'missing' :
+                             problem && problem.notModule ? 'mismatch' :
                              problem instanceof WebAssembly.CompileError || AmoriWeb.policyRefused ? 'policy' :
                              problem instanceof WebAssembly.LinkError ? 'mismatch' : 'network');
       });
@@ -121,8 +128,9 @@ var AmoriWebLibrary = {
     problems: {
       file: 'Questo browser non avvia il gioco da un file. Servite la cartella del gioco, per ' +
             'esempio con "python3 -m http.server", e aprite http://localhost:8000/',
-      missing: 'Sul server manca il file amoricompatibilimetro.wasm: copiate sul server tutta la ' +
-               'cartella del gioco, poi ricaricate la pagina.',
+      missing: 'Sul server manca un file del gioco (amoricompatibilimetro.wasm o ' +
+               'amoricompatibilimetro-plain.wasm): copiate sul server tutta la cartella del gioco, ' +
+               'poi ricaricate la pagina.',
       policy: 'Il browser non lascia partire il gioco: le regole di sicurezza del sito ' +
               '(Content-Security-Policy) vietano il suo WebAssembly. Chi gestisce il sito deve ' +
               'aggiungere \'wasm-unsafe-eval\' a script-src.',
@@ -191,7 +199,10 @@ var AmoriWebLibrary = {
     sendKey: function(key, code, modifiers) {
       if (AmoriWeb.state === 'over') return false;
       if (AmoriWeb.state === 'loading') {
+        // As the game's own buffer: 15 keys wait, and ESC, the way out, takes
+        // the newest one's place rather than being dropped.
         if (AmoriWeb.early.length < 15) AmoriWeb.early.push([key, code, modifiers]);
+        else if (key === 'Escape') AmoriWeb.early[AmoriWeb.early.length - 1] = [key, code, modifiers];
         return true;
       }
       var top = stackSave();

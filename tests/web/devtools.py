@@ -32,10 +32,12 @@ CHROMIUM_FLAGS = [
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the site folder; `delay_wasm` holds the .wasm back that many
     seconds, so a test can type while the page is still loading; `missing`
-    names files answered with 404; `headers` go with every answer."""
+    names files answered with 404; `replaced` maps names to other bodies sent
+    in their place; `headers` go with every answer."""
     delay_wasm = 0.0
     requests = []
     missing = ()
+    replaced = {}
     headers_to_send = {}
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -45,8 +47,17 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         type(self).requests.append(self.path)
         if self.path.endswith(".wasm") and self.delay_wasm:
             time.sleep(self.delay_wasm)
-        if self.path.split("?")[0].lstrip("/") in self.missing:
+        name = self.path.split("?")[0].lstrip("/")
+        if name in self.missing:
             self.send_error(404)
+            return
+        if name in self.replaced:  # another body under the file's name, as a broken server sends
+            body = self.replaced[name]
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
             return
         super().do_GET()
 
@@ -60,9 +71,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class StaticServer:
-    def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None):
+    def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None):
         handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [],
                                                      "missing": tuple(missing),
+                                                     "replaced": dict(replaced or {}),
                                                      "headers_to_send": dict(headers or {})})
         self.handler = handler
         self.httpd = http.server.ThreadingHTTPServer(

@@ -627,7 +627,12 @@ async def case_strict(args, chromium, server):
             "document.getElementById('over-text').textContent")
     with StaticServer(args.site, missing=["amoricompatibilimetro.wasm"]) as srv:
         said = await message(srv, over)
-        assert "manca il file amoricompatibilimetro.wasm" in said, said
+        assert "manca un file del gioco" in said, said
+    # A server that answers for the module with a page of its own: the
+    # wrong files, not a security policy.
+    with StaticServer(args.site, replaced={"amoricompatibilimetro.wasm": b"<html>Not here</html>"}) as srv:
+        said = await message(srv, over)
+        assert "non sono della stessa versione" in said, said
     with StaticServer(args.site, headers={"Content-Security-Policy": "default-src 'self'"}) as srv:
         said = await message(srv, over)
         assert "wasm-unsafe-eval" in said, said
