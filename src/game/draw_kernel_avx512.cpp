@@ -123,12 +123,8 @@ AMORI_AVX512IFMA void avx512IfmaExchanges(const ExchangeRun& run, const std::uin
     store512(pm, pw, out);
 }
 
-namespace {
-
 // Eight attempts side by side: each lane its mask of the questions drawn so
 // far; the loop ends as soon as every lane has repeated one.
-}  // namespace
-
 AMORI_AVX512 long avx512FirstAccepted(const QuestionSearch& s, std::uint32_t y, long count) {
     if (s.bankSize > 64) return portableFirstAccepted(s, y, count);
     alignas(32) std::uint32_t starts[8];

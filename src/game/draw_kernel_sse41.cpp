@@ -25,7 +25,7 @@ AMORI_SSE41 AMORI_INLINE __m128i rowOffsets(__m128i ya, __m128i yb, __m128i coun
 }
 AMORI_SSE41 AMORI_INLINE __m128i shuffled(__m128i p, int offset) {
     return _mm_shuffle_epi8(
-        p, _mm_load_si128(reinterpret_cast<const __m128i*>(kTranspositions[0].bytes + offset)));
+        p, _mm_load_si128(reinterpret_cast<const __m128i*>(kTranspositions[static_cast<std::size_t>(offset / 16)].bytes)));
 }
 AMORI_SSE41 AMORI_INLINE __m128i step128(__m128i y, Jump j) {
     return _mm_add_epi32(_mm_mullo_epi32(y, _mm_set1_epi32(static_cast<int>(j.mul))),
@@ -38,10 +38,10 @@ AMORI_SSE41 std::uint64_t nibbles128(__m128i p) {
     return nibblesOfBytes(bytes);
 }
 
-// The four lanes' states in one register; each lane's reorderings in one
-// register per group, shuffled by the row its lane's slots pick.
 }  // namespace
 
+// The four lanes' states in one register; each lane's reorderings in one
+// register per group, shuffled by the row its lane's slots pick.
 AMORI_SSE41 void sse41Exchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out) {
     const __m128i men = _mm_set1_epi32(run.men), women = _mm_set1_epi32(run.women);
     const long pairs = run.pairs;

@@ -25,7 +25,7 @@ inline v128_t rowOffsets(v128_t ya, v128_t yb, v128_t count) {
     return wasm_i32x4_add(wasm_i32x4_mul(a, wasm_i32x4_splat(9 * 16)), wasm_i32x4_shl(b, 4));
 }
 inline v128_t swizzled(v128_t p, int offset) {
-    return wasm_i8x16_swizzle(p, wasm_v128_load(kTranspositions[0].bytes + offset));
+    return wasm_i8x16_swizzle(p, wasm_v128_load(kTranspositions[static_cast<std::size_t>(offset / 16)].bytes));
 }
 inline v128_t step(v128_t y, Jump j) {
     return wasm_i32x4_add(wasm_i32x4_mul(y, wasm_i32x4_splat(static_cast<int>(j.mul))),

@@ -128,9 +128,8 @@ var AmoriWebLibrary = {
     problems: {
       file: 'Questo browser non avvia il gioco da un file. Servite la cartella del gioco, per ' +
             'esempio con "python3 -m http.server", e aprite http://localhost:8000/',
-      missing: 'Sul server manca un file del gioco (amoricompatibilimetro.wasm o ' +
-               'amoricompatibilimetro-plain.wasm): copiate sul server tutta la cartella del gioco, ' +
-               'poi ricaricate la pagina.',
+      missing: 'Sul server manca un file .wasm del gioco: copiate sul server tutta la cartella ' +
+               'del gioco, poi ricaricate la pagina.',
       policy: 'Il browser non lascia partire il gioco: le regole di sicurezza del sito ' +
               '(Content-Security-Policy) vietano il suo WebAssembly. Chi gestisce il sito deve ' +
               'aggiungere \'wasm-unsafe-eval\' a script-src.',

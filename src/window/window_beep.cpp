@@ -84,7 +84,11 @@ void WindowBeep::beep() {
     if (!tried_) start();
     if (!started_) return;
     if (device_ != 0 && SDL_GetQueuedAudioSize(device_) > 0) return;  // the last beep still sounds
-    if (device_ == 0 && !openDevice()) return;
+    if (deviceFailed_) return;
+    if (device_ == 0 && !openDevice()) {
+        deviceFailed_ = true;  // no device to be had: silence from now on, not a new try each beep
+        return;
+    }
     SDL_QueueAudio(device_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(Sint16)));
     endsAt_ = SDL_GetTicks64() + kToneMilliseconds + kTailMilliseconds;
 }

@@ -36,6 +36,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool started_ = false;  // the audio subsystem is up
     bool tried_ = false;
+    bool deviceFailed_ = false;  // the device would not open once: no more tries
     int frequency_ = 0;     // samples a second of the tone made
     Uint64 endsAt_ = 0;
     std::vector<Sint16> tone_;

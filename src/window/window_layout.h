@@ -4,8 +4,6 @@
 // fits in the room given.
 #pragma once
 
-#include "pixels/scale.h"
-
 // The window size to start with, its frame left out, where `roomWidth` x
 // `roomHeight` is what the desktop's usable area leaves for it once the
 // window manager's frame is taken off: 1280 x 960 on a desktop of 96 dpi,

@@ -5,8 +5,8 @@
 // thread. Between start() and close() the window belongs to the game; one
 // routine (close) takes everything down and is safe to call twice. The
 // picture shown is always renderPicture of the grid last presented, scaled
-// by window_layout's rule. Waits sleep in SDL's event wait: for a key until
-// an event comes, for the clock until its deadline; a signal wakes them
+// by the shared scaler's rule (pixels/scale.h). Waits sleep in SDL's event
+// wait: for a key until an event comes, for the clock until its deadline; a signal wakes them
 // through the signal watcher, a close request ends the game as ESC would,
 // and so does the window destroyed by another program. A wait that has a
 // chore due (the beep's device to close, the pointer to hide) sleeps only
@@ -23,6 +23,7 @@
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
 #include "pixels/picture.h"
+#include "pixels/scale.h"
 #include "window/window_beep.h"
 #include "window/window_layout.h"
 

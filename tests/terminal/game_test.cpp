@@ -102,9 +102,9 @@ TEST(WholeGame, OneManOneWomanToTheResultsAndEscape) {
 }
 
 // The keyboard holds at most 15 waiting keys, as the PC's did; the rest of a
-// burst is dropped. Each pause of the results show takes one waiting key, so
-// ESC typed behind 40 keys ends the game after about 14 pauses (the 15 kept,
-// less those taken before ESC came), not after 40.
+// burst is dropped, but ESC takes the newest waiting key's place. Each pause
+// of the results show takes one waiting key, so ESC typed behind 40 keys
+// ends the game after about 15 pauses, not after 40, and not never.
 TEST(WholeGame, EscapeBehindAFullBufferTakesTheNewestKeysPlace) {
     SKIP_WITHOUT_TMUX();
     Session game;

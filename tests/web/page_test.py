@@ -19,11 +19,13 @@ Cases:
   offline   the service worker, installability, the manifest; a reload and
             a new game with no network
   strict    the page under a strict content security policy; JavaScript
-            off, a missing file and a refusing policy each explained
+            off, a missing file, a file that is no module and a refusing
+            policy each explained
   early     a key typed while the page loads
   idle      a waiting page does not busy-poll; the beep's pitch and the
             CPU after it
   file      the page opened as a file
+  plain     a browser without WebAssembly's vectors runs the plain module
 Exits 77, which CTest counts as skipped, only when Chromium, the built page
 or the DevTools client is missing.
 
@@ -251,7 +253,7 @@ async def case_game(args, chromium, server):
 
     # ESC ends the game, even typed behind a burst that fills the 15-key
     # buffer: it takes the newest waiting key's place, and each line of the
-    # show takes one waiting key, so the show ends within about 16 seconds.
+    # show takes one waiting key, so the show ends within about 15 seconds.
     # The page then says so and offers a new one.
     await keys.text("qwertyuiopasdfghjkl")
     await keys.escape()
@@ -627,7 +629,7 @@ async def case_strict(args, chromium, server):
             "document.getElementById('over-text').textContent")
     with StaticServer(args.site, missing=["amoricompatibilimetro.wasm"]) as srv:
         said = await message(srv, over)
-        assert "manca un file del gioco" in said, said
+        assert "manca un file .wasm del gioco" in said, said
     # A server that answers for the module with a page of its own: the
     # wrong files, not a security policy.
     with StaticServer(args.site, replaced={"amoricompatibilimetro.wasm": b"<html>Not here</html>"}) as srv:

@@ -27,7 +27,10 @@ TEST(Beep, BeepsThatComeFasterThanTheySoundDoNotPileUp) {
     EXPECT_GE(first, kToneBytes / 2);
     for (int i = 0; i < 20; ++i) beep.beep();
     EXPECT_LE(beep.queuedBytes(), kToneBytes);
-    std::this_thread::sleep_for(400ms);  // the tone has sounded
+    // The tone sounds for a quarter of a second; a loaded machine's audio
+    // thread may take longer to drain it.
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (beep.queuedBytes() != 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     EXPECT_EQ(beep.queuedBytes(), 0u);
     beep.beep();
     EXPECT_GT(beep.queuedBytes(), 0u);

@@ -208,6 +208,8 @@ TEST(Desktop, TheFirstWindowFollowsTheDesktopsDpi) {
         xvfbtest::Server server(c.screenWidth, c.screenHeight);
         START_SERVER_OR_SKIP(server);
         if (c.dpi) {
+            if (xvfbtest::run({"sh", "-c", "command -v xrdb"}, "").status != 0)
+                GTEST_SKIP() << "xrdb is not installed (Debian: x11-xserver-utils)";
             const std::string resource = std::string("Xft.dpi: ") + c.dpi;
             ASSERT_EQ(xvfbtest::run({"sh", "-c", "echo \"$0\" | xrdb -merge", resource}, server.display()).status, 0)
                 << "xrdb (x11-xserver-utils) is needed";

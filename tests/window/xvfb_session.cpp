@@ -51,7 +51,7 @@ RunResult run(const std::vector<std::string>& args, const std::string& display) 
 }
 
 bool haveTools() {
-    return run({"sh", "-c", "command -v Xvfb && command -v xdotool && command -v xwd"}, "").status == 0;
+    return run({"sh", "-c", "command -v Xvfb && command -v xdotool && command -v xwd && command -v xprop && command -v xwininfo"}, "").status == 0;
 }
 
 Server::Server(int width, int height, int depth) {

@@ -149,5 +149,7 @@ long residentKilobytes(pid_t pid);
 
 // Skips the test where no X server can be started here.
 #define START_SERVER_OR_SKIP(server)                                                     \
-    if (!xvfbtest::haveTools()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed"; \
+    if (!xvfbtest::haveTools())                                                          \
+        GTEST_SKIP() << "Xvfb, xdotool, xwd, xprop or xwininfo is not installed "       \
+                        "(Debian: xvfb xdotool x11-apps x11-utils)";                     \
     if (!(server).ok()) GTEST_SKIP() << "no X server could be started: " << (server).problem()
