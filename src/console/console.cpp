@@ -19,6 +19,7 @@ void closeDisplay(Console& con) {
 }
 
 void endProgram(Console& con, int status, int signal) {
+    if (con.platform) con.platform->tell(Turn{Asked::End});
     closeDisplay(con);
     throw GameOver{status, signal};
 }
@@ -44,6 +45,8 @@ void waitOnPlatform(Console& con, Waiting what, int milliseconds) {
     if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig, sig);
     if (con.platform->endRequested()) endProgram(con);
 }
+
+void tellTurn(Console& con, const Turn& turn) { con.platform->tell(turn); }
 
 void seedRandom(Console& con, double x) {
     std::uint64_t bits = 0;

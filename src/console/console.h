@@ -61,6 +61,9 @@ float secondsSinceMidnight(Console& con);
 // and ends the program if a signal or the display asked for it.
 void waitOnPlatform(Console& con, Waiting what, int milliseconds = -1);
 
+// Tells the display what the game waits for next (console/turn.h).
+void tellTurn(Console& con, const Turn& turn);
+
 // The generator: state <- (state * kRandomMultiplier + kRandomIncrement)
 // mod 2^24. The low 24 bits of a product and a sum depend only on the low 24
 // bits of what goes in, so a caller may keep the state unmasked in 32 bits,
