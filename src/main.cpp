@@ -15,6 +15,7 @@
 #include "game/driver.h"
 #include "launch/command_line.h"
 #include "launch/complain.h"
+#include "party/party.h"
 #include "posix/signal_defaults.h"
 #include "terminal/terminal.h"
 #include "window/window.h"
@@ -47,9 +48,13 @@ int say(const std::string& text) {
 
 // One game on a display; the display is given back on every way out, and
 // a signal that ended the game then ends the process as it would have.
-int play(const Display& display, const DisplayRequest& request) {
+int play(const Display& display, const DisplayRequest& request, const CommandLine& line) {
     std::string problem;
     std::unique_ptr<Platform> platform = display.start(request, problem);
+    // --phones: the party for phones in front of the display.
+    if (platform && line.phones)
+        platform = startParty(std::move(platform), {line.phonesAddress, static_cast<unsigned short>(line.phonesPort)},
+                              problem);
     if (!platform) {
         complain(problem);
         return 1;
@@ -84,10 +89,10 @@ int main(int argc, char** argv) {
     if (line.version) return say(versionText(environmentLanguage()));
     const DisplayRequest request{line.fullscreen, complain};
     for (const Display& display : kDisplays) {
-        if (line.display == display.choice) return play(display, request);
+        if (line.display == display.choice) return play(display, request, line);
     }
     for (const Display& display : kDisplays) {
-        if (display.built() && display.atHand()) return play(display, request);
+        if (display.built() && display.atHand()) return play(display, request, line);
     }
     complain("no terminal and no window display to play in (try --terminal or --window)");
     return 1;

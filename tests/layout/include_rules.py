@@ -3,7 +3,10 @@
 line: the game's rooms reach no display and none of the pieces the displays
 share, the console reaches nothing above it, the shared pieces reach no
 display, and no display reaches another. A display library's own headers
-(curses, SDL, Emscripten) appear only in that display's room.
+(curses, SDL, Emscripten) appear only in that display's room; the network's
+and the QR code's (Boost, libqrencode) only in the party's, which stands in
+front of any display and reaches none of them, nor the game's rooms above
+the console.
 
 Usage: include_rules.py [SOURCE_ROOT]   (the project's top folder)
 
@@ -23,7 +26,8 @@ GAME = {"console", "bank", "game", "players", "results"}
 SHARED = {"pc", "pixels", "posix"}
 DISPLAYS = {"terminal", "window", "web"}
 LAUNCH = {"launch"}
-EVERY = GAME | SHARED | DISPLAYS | LAUNCH
+PARTY = {"party"}
+EVERY = GAME | SHARED | DISPLAYS | LAUNCH | PARTY
 
 # The rooms each room may include, its own among them.
 MAY_INCLUDE = {
@@ -36,9 +40,11 @@ MAY_INCLUDE = {
     "pixels": {"console", "pc", "pixels"},
     "posix": {"console", "posix"},
     "launch": {"launch"},
+    # The party only sees the seam: what the game tells it comes as turns.
+    "party": {"console", "pc", "party"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
-    "main.cpp": {"game", "launch", "posix", "terminal", "window"},
+    "main.cpp": {"game", "launch", "party", "posix", "terminal", "window"},
 }
 for display in DISPLAYS:
     MAY_INCLUDE[display] = GAME | SHARED | {display}
@@ -48,6 +54,7 @@ LIBRARY_HEADERS = [
     (re.compile(r"^n?curses(w)?(\.h|/)|^term\.h$|^ncursesw/"), "terminal"),
     (re.compile(r"^SDL2?(\.h|/|_)"), "window"),
     (re.compile(r"^emscripten(\.h|/)"), "web"),
+    (re.compile(r"^boost/|^qrencode\.h$"), "party"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
