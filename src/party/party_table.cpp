@@ -194,7 +194,10 @@ std::string PartyTable::view(int seat) const {
     v += std::string(",\"mine\":") + (mine ? "true" : "false");
     if (mine && turn_.asked == Asked::Option) {
         v += ",\"question\":" + text(turn_.question) + ",\"options\":[";
-        for (std::size_t i = 0; i < turn_.options.size(); ++i) v += (i ? "," : "") + text(turn_.options[i]);
+        for (std::size_t i = 0; i < turn_.options.size(); ++i) {
+            if (i) v += ",";
+            v += text(turn_.options[i]);
+        }
         v += "],\"number\":" + std::to_string(turn_.number) + ",\"of\":" + std::to_string(turn_.of);
     }
     if (mine && turn_.asked == Asked::Number)
@@ -202,7 +205,10 @@ std::string PartyTable::view(int seat) const {
              ",\"preset\":" + std::to_string(turn_.preset);
     v += "},\"lines\":[";
     if (seat >= 0 && seat < static_cast<int>(seats_.size()))
-        for (std::size_t i = 0; i < seats_[seat].lines.size(); ++i) v += (i ? "," : "") + text(seats_[seat].lines[i]);
+        for (std::size_t i = 0; i < seats_[seat].lines.size(); ++i) {
+            if (i) v += ",";
+            v += text(seats_[seat].lines[i]);
+        }
     v += "]}";
     return v;
 }
