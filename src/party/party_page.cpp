@@ -85,9 +85,9 @@ body[data-turn="anykey"] #turn, body[data-turn="anykey"] #mine, body[data-turn="
 body[data-turn="number"] #turn, body[data-turn="number"] #number { display: block; }
 body[data-first="true"][data-phase="joining"] #start { display: inline-block; }
 body[data-first="true"][data-results="true"] #end { display: inline-block; }
-body[data-results="true"] #lines { display: block; }
+body[data-results="true"] #lines { display: table; }
 #go { font-size: 1.6em; width: 100%; }
-#lines { text-align: left; white-space: pre; color: #5ff; padding: 0; list-style: none; font-size: .8em; overflow-x: auto; }
+#lines { text-align: left; white-space: pre; padding: 0; list-style: none; margin: 1em auto; }
 #players { display: flex; justify-content: space-around; text-align: left; }
 #players ul { padding: 0; list-style: none; }
 output { display: inline-block; min-width: 3em; font-size: 1.6em; color: #fff; }
@@ -125,7 +125,9 @@ constexpr std::string_view kScript = R"PAGE('use strict';
     const t = v.turn;
     const results = v.lines.length > 0 || t.asked === 'results';
     body.dataset.results = results;
-    list($('lines'), v.lines);
+    // The game's fixed-width lines, their wide gaps narrowed to fit a phone.
+    list($('lines'), v.lines.map((l) => l.trim().replace(/ {3,}/g, '  ')));
+    $('lines').className = v.you && v.you.side === 1 ? 'women' : 'men';
     body.dataset.turn = t.mine ? t.asked : '';
     if (t.mine && !wasMine && navigator.vibrate) navigator.vibrate(200);
     wasMine = t.mine;

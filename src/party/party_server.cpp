@@ -159,6 +159,7 @@ struct PartyServer::Inside::WsSession : std::enable_shared_from_this<WsSession> 
             reply = inside.shared.table.handle(seat, parsePhoneMessage(text));
             if (!reply.refused && reply.seat >= 0) {
                 seat = reply.seat;
+                shownVersion = -1;  // the view is now this seat's
                 send("{\"t\":\"seat\",\"token\":" + jsonString(inside.shared.table.seats()[seat].token) + "}");
             }
         }

@@ -127,6 +127,7 @@ void PartyTable::startPlaying() {
 void PartyTable::told(const Turn& turn) {
     const bool party = !seats_.empty();
     turn_ = turn;
+    ++turns_;
     taken_ = false;
     whose_ = -1;
     ++version_;
@@ -188,7 +189,7 @@ std::string PartyTable::view(int seat) const {
     }
     v += "],\"turn\":{\"asked\":\"";
     v += askedName(turn_.asked);
-    v += "\",\"side\":" + std::to_string(turn_.side);
+    v += "\",\"id\":" + std::to_string(turns_) + ",\"side\":" + std::to_string(turn_.side);
     const bool mine = seat >= 0 && seat == whose_ && !taken_;
     v += ",\"who\":" + (whose_ >= 0 ? text(seats_[whose_].name) : std::string("null"));
     v += std::string(",\"mine\":") + (mine ? "true" : "false");

@@ -79,6 +79,7 @@ private:
     bool taken_ = false;      // the turn's one key came
     int namedSide_ = -1, namedSeat_ = -1;  // the name last typed for the game
     long version_ = 0;
+    long turns_ = 0;  // turns told so far: a turn's number, for the phones
     bool startAsked_ = false, endAsked_ = false;
 };
 
