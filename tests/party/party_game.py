@@ -627,7 +627,8 @@ async def hostile_on(args, tv, port, code):
     await p.send("start")
     await until(lambda: p.mine() and p.view["turn"]["asked"] == "number", 20, "the number turn")
     rows = await until(lambda: (lambda r: r if "Risposta: 10" in "".join(r) else None)(tv.rows()), 10, "setup")
-    compare("the setup screen after the flood", rows, reference(args, ["1", "2"]))
+    # Seated: the markup man and the woman of the fragments.
+    compare("the setup screen after the flood", rows, reference(args, ["1", "1"]))
     tv.key("Escape")
     status = await until(lambda: tv.status(), 15, "the game's exit")
     FAILURES.check("ESC in the question count ends the game, status 0", status == "0", status)
