@@ -20,8 +20,9 @@ Cases:
            UTF-8 frames, markup in a name, 1,000 connections at once, slow
            headers, 10,000 messages in a burst, paths outside the table;
            then a game still starts and plays on
-  nine     a 9 x 9 x 21 game from 18 phones with 10 more watching; the CPU
-           while they wait and during the results, the memory per phone
+  nine     a 9 x 9 x 21 game from 18 phones with 10 more watching, ended by
+           the first phone's "Fine"; the CPU while they wait and during the
+           results, the memory per phone, the tap-to-next-turn times
 
 Invariants: the server listens on 127.0.0.1 only; every wait polls for its
 condition with a generous bound; every loop is bounded.
@@ -732,10 +733,14 @@ async def nine_on(args, tv, port, code):
     await asyncio.sleep(10)
     note("CPU during the results show with 28 phones connected: %.2f %% of a core" % (
         100 * (tv.cpu_seconds() - cpu0) / (time.monotonic() - t0)))
-    tv.key("Escape")
+    # "Fine" on a phone that is not the first: refused; on the first: the end.
+    await players[1].send("end")
+    await until(lambda: players[1].refusals, 10, "the refusal of a second phone's Fine")
+    await players[0].send("end")
     everyone = players + watchers
     await until(lambda: all(p.closed for p in everyone), 15, "every phone closed")
-    FAILURES.check("ESC ended every phone and watcher", all(p.view["phase"] == "over" for p in everyone))
+    FAILURES.check("the first phone's Fine ended every phone and watcher",
+                   all(p.view["phase"] == "over" for p in everyone))
     status = await until(lambda: tv.status(), 15, "the game's exit")
     FAILURES.check("the game ended with status 0", status == "0", status)
 
