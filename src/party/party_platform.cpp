@@ -55,6 +55,7 @@ void PartyPlatform::showJoiningScreen() {
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->table.startPlaying();
+        phones_ = !shared_->table.seats().empty();
     }
     server_->changed();
 }
@@ -83,7 +84,9 @@ void PartyPlatform::collect() {
 }
 
 void PartyPlatform::wait(Waiting what, int milliseconds) {
-    if (what == Waiting::ForClock) {
+    // Without a seated phone no key but the keyboard's can come: the
+    // display waits as it always does.
+    if (what == Waiting::ForClock || !phones_) {
         display_->wait(what, milliseconds);
         return;
     }

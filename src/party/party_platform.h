@@ -44,5 +44,6 @@ private:
     std::string link_;
     PcKeyBuffer keys_;
     bool closed_ = false;
+    bool phones_ = false;  // a phone took a seat: its keys may come at any wait
     bool endAsked_ = false;
 };

@@ -45,6 +45,12 @@ struct Wrapper : ::testing::Test {
         auto server = std::make_unique<PartyServer>(*s);
         party = std::make_unique<PartyPlatform>(std::move(d), std::move(s), std::move(server), "http://x/#ABCDEF");
     }
+    // A phone takes a seat and starts the game from the joining screen.
+    void seatAndOpen() {
+        shared->table.handle(-1, parsePhoneMessage("join M aldo"));
+        shared->table.handle(0, parsePhoneMessage("start"));
+        party->open();
+    }
     std::string read() {
         std::string key;
         return party->readKey(key) ? key : "(none)";
@@ -66,6 +72,7 @@ TEST_F(Wrapper, PhoneAndKeyboardKeysShareFifteenPlaces) {
 }
 
 TEST_F(Wrapper, TypedKeysGoInOnePerWaitAndTheKeyboardStillWorks) {
+    seatAndOpen();
     shared->table.typing = {"A", "B", "\r"};
     party->wait(Waiting::ForKey, -1);
     EXPECT_EQ(read(), "A");
@@ -80,7 +87,7 @@ TEST_F(Wrapper, TypedKeysGoInOnePerWaitAndTheKeyboardStillWorks) {
 }
 
 TEST_F(Wrapper, TurnsReachTheTableAndFineEndsTheGame) {
-    shared->table.handle(-1, parsePhoneMessage("join M aldo"));
+    seatAndOpen();
     party->tell({.asked = Asked::Results, .side = 0, .seat = 0, .name = "ALDO", .lines = {"line"}});
     EXPECT_EQ(shared->table.seats()[0].lines, std::vector<Text>{"line"});
     EXPECT_FALSE(party->endRequested());
@@ -98,6 +105,18 @@ TEST_F(Wrapper, TheJoiningScreenEndsOnAComputerKeyAndKeepsItFromTheGame) {
     party->close();
     EXPECT_TRUE(display->closed);
     EXPECT_EQ(shared->table.phase(), PartyPhase::Over);
+}
+
+// Nobody joined: the display waits for a key as it always does, the
+// party's typed keys never come.
+TEST_F(Wrapper, WithNoPhoneTheDisplayWaitsAsAlways) {
+    display->keys = {"x"};
+    party->open();
+    const int before = display->waits;
+    shared->table.typing = {"A"};
+    party->wait(Waiting::ForKey, -1);
+    EXPECT_EQ(display->waits, before + 1);
+    EXPECT_EQ(read(), "(none)");
 }
 
 TEST_F(Wrapper, TheJoiningScreenEndsOnTheFirstPhonesStart) {
