@@ -15,6 +15,8 @@ Cases:
            mid-game keeping its seat, every phone's result lines on the TV,
            ESC on the computer ending every phone; the tap-to-next-turn
            times, and a screenshot of the phone page at its turn
+  alone    no phone seated (one watching): after the joining screen's key
+           the game is the keyboard's, screen for screen
   hostile  the refusals: no code, wrong codes (and the sixth of a minute),
            another Origin, a stolen token, oversized, fragmented and invalid
            UTF-8 frames, markup in a name, 1,000 connections at once, slow
@@ -445,6 +447,34 @@ def report_latencies(latencies):
              1000 * latencies[min(len(latencies) - 1, int(0.99 * len(latencies)))], 1000 * latencies[-1]))
 
 
+# ---------------------------------------------------------------- alone
+
+
+async def alone(args):
+    tv, port, code = await start_tv(args, "alone")
+    try:
+        # A watcher sees the game but takes no seat: the game is the keyboard's.
+        w = await Phone(port, code).connect()
+        await until(lambda: w.view, 10, "a view")
+        tv.key("Enter")  # the key that starts is not the game's
+        rows = await until(lambda: (lambda r: r if "Quanti uomini" in "".join(r) else None)(tv.rows()), 20,
+                           "the setup screen")
+        compare("the setup screen, nobody seated", rows, reference(args, []))
+        for key, keys in (("1", ["1"]), ("2", ["1", "2"]), ("0", ["1", "2", "0"])):
+            tv.key(key)
+            await asyncio.sleep(0.5)
+            compare("after the keyboard's %s" % key, tv.rows(), reference(args, keys))
+        await w.send("join M late")
+        await until(lambda: w.refusals, 10, "the refusal of a late seat")
+        FAILURES.check("no seat once the game started", w.view["you"] is None and "cominciata" in w.refusals[-1])
+        tv.key("Escape")
+        status = await until(lambda: tv.status(), 15, "the game's exit")
+        FAILURES.check("ESC in the question count: status 0", status == "0", status)
+        await until(lambda: w.closed, 10, "the watcher closed")
+    finally:
+        tv.stop()
+
+
 # ---------------------------------------------------------------- hostile
 
 
@@ -747,7 +777,7 @@ async def nine_on(args, tv, port, code):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["game", "hostile", "nine"])
+    parser.add_argument("case", choices=["game", "alone", "hostile", "nine"])
     parser.add_argument("--binary", required=True)
     parser.add_argument("--reference", required=True)
     parser.add_argument("--chromium", default="")
@@ -755,7 +785,7 @@ def main():
     args = parser.parse_args()
     testkit.need("tmux", "tmux")
     os.makedirs(args.out, exist_ok=True)
-    run = {"game": play_game, "hostile": hostile, "nine": nine}[args.case]
+    run = {"game": play_game, "alone": alone, "hostile": hostile, "nine": nine}[args.case]
     asyncio.run(asyncio.wait_for(run(args), 540))
     with open(os.path.join(args.out, "report.txt"), "w") as f:
         f.write("\n".join(REPORT) + "\n")
