@@ -50,11 +50,11 @@ int say(const std::string& text) {
 // a signal that ended the game then ends the process as it would have.
 int play(const Display& display, const DisplayRequest& request, const CommandLine& line) {
     std::string problem;
-    std::unique_ptr<Platform> platform = display.start(request, problem);
-    // --phones: the party for phones in front of the display.
-    if (platform && line.phones)
-        platform = startParty(std::move(platform), {line.phonesAddress, static_cast<unsigned short>(line.phonesPort)},
-                              problem);
+    // --phones: the party for phones, listening first, in front of the display.
+    std::unique_ptr<Platform> platform =
+        line.phones ? startParty({line.phonesAddress, static_cast<unsigned short>(line.phonesPort)}, display.start,
+                                 request, problem)
+                    : display.start(request, problem);
     if (!platform) {
         complain(problem);
         return 1;

@@ -1,6 +1,6 @@
 // The party: the players join from their phones and play on them, the game
-// on the chosen display as the TV. startParty puts the party in front of a
-// display already started.
+// on the chosen display as the TV. startParty listens for the phones, then
+// starts the display and puts the party in front of it.
 #pragma once
 
 #include <memory>
@@ -13,8 +13,10 @@ struct PartyRequest {
     unsigned short port = 0;
 };
 
-// The display, with the party's server listening in front of it; nullptr,
-// with the reason in problem, when the server cannot listen (the display is
-// then given back as it was).
-std::unique_ptr<Platform> startParty(std::unique_ptr<Platform> display, const PartyRequest& request,
-                                     std::string& problem);
+// The display that startDisplay starts, with the party's server listening
+// in front of it; nullptr, with the reason in problem, when the server
+// cannot listen (the display is then never started) or the display cannot
+// start.
+std::unique_ptr<Platform> startParty(const PartyRequest& request,
+                                     std::unique_ptr<Platform> (*startDisplay)(const DisplayRequest&, std::string&),
+                                     const DisplayRequest& display, std::string& problem);

@@ -1,6 +1,6 @@
-// Starting the party: the server listens before the display opens, so that
-// a port already taken is said at once, and the join link names the address
-// a phone on the same network can reach.
+// Starting the party: the server listens before the display starts, so that
+// a port already taken is said before the display takes the screen, and the
+// join link names the address a phone on the same network can reach.
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -35,12 +35,15 @@ std::string lanAddress() {
 
 }  // namespace
 
-std::unique_ptr<Platform> startParty(std::unique_ptr<Platform> display, const PartyRequest& request,
-                                     std::string& problem) {
+std::unique_ptr<Platform> startParty(const PartyRequest& request,
+                                     std::unique_ptr<Platform> (*startDisplay)(const DisplayRequest&, std::string&),
+                                     const DisplayRequest& displayRequest, std::string& problem) {
     const std::string code = drawJoinCode();
     auto shared = std::make_unique<PartyShared>(code);
     auto server = std::make_unique<PartyServer>(*shared);
     if (!server->listen(request.address, request.port, problem)) return nullptr;
+    std::unique_ptr<Platform> display = startDisplay(displayRequest, problem);
+    if (!display) return nullptr;
     std::string host = request.address.empty() ? lanAddress() : request.address;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     const std::string link = "http://" + host + ":" + std::to_string(server->port()) + "/#" + code;

@@ -263,6 +263,7 @@ async def game_on(args, tv, port, code):
         await page.send("Page.navigate", url="http://127.0.0.1:%d/#%s" % (port, code))
         await page.wait_for("document.body.dataset.state === 'join'", 30, "the join form")
         cp = ChromiumPhone(page)
+        await page.screenshot(os.path.join(args.out, "phone-join.png"))
         await cp.tap("#woman")
         await page.evaluate("document.getElementById('name').value = 'dora'")
         await cp.tap("#enter")
@@ -464,6 +465,12 @@ async def alone(args):
             tv.key(key)
             await asyncio.sleep(0.5)
             compare("after the keyboard's %s" % key, tv.rows(), reference(args, keys))
+        # A second game on the same port: refused before it takes a display.
+        second = testkit.run([args.binary, "--terminal", "--phones=127.0.0.1:%d" % port], check=False,
+                             stdin=subprocess.DEVNULL, env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8"))
+        FAILURES.check("a port already taken: status 1 and why", second.returncode == 1 and
+                       second.stderr.startswith("amoricompatibilimetro: cannot listen for the phones on 127.0.0.1 "
+                                                "port %d (" % port), second.stderr)
         await w.send("join M late")
         await until(lambda: w.refusals, 10, "the refusal of a late seat")
         FAILURES.check("no seat once the game started", w.view["you"] is None and "cominciata" in w.refusals[-1])
