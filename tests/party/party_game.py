@@ -729,6 +729,17 @@ async def nine_on(args, tv, port, code):
     rss_after = tv.rss_kib()
     note("memory: %d KiB before the phones, %d KiB with 28 connected: %.1f KiB a phone" % (
         rss_before, rss_after, (rss_after - rss_before) / 28))
+    # Four more make 32 phones, the most at once: a 33rd is refused.
+    extra = []
+    for _ in range(4):
+        e = await Phone(port, code).connect()
+        await until(lambda: e.view, 10, "a view")
+        extra.append(e)
+    status = await refused(port, "/ws?c=" + code)
+    FAILURES.check("a 33rd phone at once: 503", status == 503, str(status))
+    note("32 phones connected at once; the 33rd refused with %s" % status)
+    for e in extra:
+        await e.close()
     cpu0, t0 = tv.cpu_seconds(), time.monotonic()
     await asyncio.sleep(10)
     note("CPU while 18 phones and 10 watchers wait on the joining screen: %.2f %% of a core" % (
