@@ -17,6 +17,7 @@ Cases:
            times, and a screenshot of the phone page at its turn
   alone    no phone seated (one watching): after the joining screen's key
            the game is the keyboard's, screen for screen
+  quiet    a phone silent for 2 minutes is closed, one that pings stays
   hostile  the refusals: no code, wrong codes (and the sixth of a minute),
            another Origin, a stolen token, oversized, fragmented and invalid
            UTF-8 frames, markup in a name, 1,000 connections at once, slow
@@ -397,8 +398,9 @@ async def game_on(args, tv, port, code):
         raise AssertionError("the game did not reach the results")
 
     FAILURES.check("every announcement taken from a phone", announcements >= 3, str(announcements))
-    FAILURES.check("the protocol phones' questions checked against the TV", questions_checked == 9,
-                   str(questions_checked))
+    protocol_players = 3 if page is not None else 4
+    FAILURES.check("the protocol phones' questions checked against the TV",
+                   questions_checked == 3 * protocol_players, str(questions_checked))
     FAILURES.check("a phone was reloaded mid-game", reloaded)
 
     # The page itself, reloaded in the results, keeps its seat.
@@ -478,6 +480,31 @@ async def alone(args):
         status = await until(lambda: tv.status(), 15, "the game's exit")
         FAILURES.check("ESC in the question count: status 0", status == "0", status)
         await until(lambda: w.closed, 10, "the watcher closed")
+    finally:
+        tv.stop()
+
+
+# ---------------------------------------------------------------- quiet
+
+
+async def quiet(args):
+    tv, port, code = await start_tv(args, "quiet")
+    try:
+        talker = await Phone(port, code).connect()
+        silent = await Phone(port, code).connect()
+        await until(lambda: talker.view and silent.view, 10, "the views")
+        started = time.monotonic()
+        while not silent.closed and time.monotonic() - started < 140:
+            await talker.send("ping")  # as the page does, if every 30 s
+            await asyncio.sleep(5)
+        took = time.monotonic() - started
+        FAILURES.check("a phone silent for 2 minutes is closed", silent.closed and 118 <= took <= 130, "%.1f s" % took)
+        FAILURES.check("a phone that pings stays", not talker.closed)
+        note("a silent phone: closed after %.1f s; one that pinged every 5 s: still open" % took)
+        tv.key("Enter")
+        await until(lambda: "Quanti uomini" in "".join(tv.rows()), 20, "the setup screen")
+        tv.key("Escape")  # ignored here: the game waits for the count of men
+        compare("the setup screen after the quiet", tv.rows(), reference(args, []))
     finally:
         tv.stop()
 
@@ -795,7 +822,7 @@ async def nine_on(args, tv, port, code):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["game", "alone", "hostile", "nine"])
+    parser.add_argument("case", choices=["game", "alone", "quiet", "hostile", "nine"])
     parser.add_argument("--binary", required=True)
     parser.add_argument("--reference", required=True)
     parser.add_argument("--chromium", default="")
@@ -803,7 +830,7 @@ def main():
     args = parser.parse_args()
     testkit.need("tmux", "tmux")
     os.makedirs(args.out, exist_ok=True)
-    run = {"game": play_game, "alone": alone, "hostile": hostile, "nine": nine}[args.case]
+    run = {"game": play_game, "alone": alone, "quiet": quiet, "hostile": hostile, "nine": nine}[args.case]
     asyncio.run(asyncio.wait_for(run(args), 540))
     with open(os.path.join(args.out, "report.txt"), "w") as f:
         f.write("\n".join(REPORT) + "\n")
