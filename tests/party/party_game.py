@@ -520,6 +520,8 @@ async def raw_http(port, data, wait=2.0):
         reply = await asyncio.wait_for(reader.read(4096), wait)
     except asyncio.TimeoutError:
         reply = b"(no answer)"
+    except ConnectionError:
+        reply = b"(reset)"
     writer.close()
     return reply
 
@@ -596,20 +598,40 @@ async def hostile_on(args, tv, port, code):
             conns.append(await asyncio.wait_for(asyncio.open_connection("127.0.0.1", port), 5))
         except (OSError, asyncio.TimeoutError):
             break
-    await asyncio.sleep(1)
-    closed = 0
-    for reader, writer in conns:
-        try:
-            data = await asyncio.wait_for(reader.read(1), 0.01)
-            closed += data == b""
-        except (asyncio.TimeoutError, ConnectionError):
-            pass
+    # Those past the allowed are closed as they come: counted for up to 5 s
+    # (the held ones close only after their 10 s for headers).
+    shut = set()
+    for _ in range(10):
+        await asyncio.sleep(0.5)
+        for i, (reader, writer) in enumerate(conns):
+            if i in shut:
+                continue
+            try:
+                if await asyncio.wait_for(reader.read(1), 0.001) == b"":
+                    shut.add(i)
+            except asyncio.TimeoutError:
+                pass
+            except ConnectionError:
+                shut.add(i)
+        if len(shut) >= len(conns) - 64:
+            break
+    closed = len(shut)
     note("1,000 connections at once: %d opened, %d closed by the server at once" % (len(conns), closed))
     FAILURES.check("all but the allowed connections closed at once", closed >= len(conns) - 64, str(closed))
-    reply = await raw_http(port, b"GET / HTTP/1.1\r\nHost: x\r\n\r\n", wait=3)
+    FAILURES.check("the TV unchanged while flooded", tv.rows() == screen)
     for reader, writer in conns:
         writer.close()
-    FAILURES.check("the TV unchanged while flooded", tv.rows() == screen)
+    # Once they are gone, the server answers again.
+    served = None
+    for _ in range(50):
+        try:
+            served = await raw_http(port, b"GET / HTTP/1.1\r\nHost: x\r\n\r\n", wait=3)
+        except ConnectionError:
+            served = None
+        if served and served.startswith(b"HTTP/1.1 200"):
+            break
+        await asyncio.sleep(0.2)
+    FAILURES.check("the server answers once the flood has gone", served and served.startswith(b"HTTP/1.1 200"))
 
     # Wait out the minute of wrong codes.
     await until_async(lambda: right_code_works(port, code), 75, "the right code again")
