@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -63,6 +64,7 @@ struct PartyServer::Inside {
     PartyShared& shared;
     std::atomic<bool> broadcastPending{false};
     std::atomic<int> connections{0};
+    std::map<std::string, int> byAddress;  // open connections by address; on the server's thread only
     std::atomic<int> phones{0};
     std::atomic<bool> stopping{false};
     WrongCodes wrongCodes;  // on the server's thread only
@@ -80,17 +82,33 @@ struct PartyServer::Inside {
 
 namespace {
 
-// Counts a connection from its start to its end.
+// Counts a connection from its start to its end, in all and by address.
 struct Counted {
-    explicit Counted(std::atomic<int>& c) : count(c) { ++count; }
-    ~Counted() { --count; }
+    Counted(std::atomic<int>& c, std::map<std::string, int>& by, std::string from)
+        : count(c), byAddress(by), address(std::move(from)) {
+        ++count;
+        ++byAddress[address];
+    }
+    ~Counted() {
+        --count;
+        if (--byAddress[address] <= 0) byAddress.erase(address);
+    }
     std::atomic<int>& count;
+    std::map<std::string, int>& byAddress;
+    std::string address;
 };
+
+std::string remoteAddress(const tcp::socket& socket) {
+    beast::error_code ec;
+    const tcp::endpoint remote = socket.remote_endpoint(ec);
+    return ec ? std::string() : addressText(remote);
+}
 
 }  // namespace
 
 struct PartyServer::Inside::WsSession : std::enable_shared_from_this<WsSession> {
-    WsSession(Inside& in, tcp::socket socket) : inside(in), counted(in.connections), ws(std::move(socket)) {}
+    WsSession(Inside& in, tcp::socket socket)
+        : inside(in), counted(in.connections, in.byAddress, remoteAddress(socket)), ws(std::move(socket)) {}
     ~WsSession() {
         inside.sessions.erase(this);
         if (registered) --inside.phones;
@@ -220,7 +238,7 @@ namespace {
 
 struct HttpSession : std::enable_shared_from_this<HttpSession> {
     HttpSession(PartyServer::Inside& in, tcp::socket socket)
-        : inside(in), counted(in.connections), stream(std::move(socket)) {}
+        : inside(in), counted(in.connections, in.byAddress, remoteAddress(socket)), stream(std::move(socket)) {}
 
     PartyServer::Inside& inside;
     Counted counted;
@@ -325,7 +343,9 @@ void PartyServer::Inside::accept() {
     acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (stopping) return;
         if (!ec) {
-            if (connections >= kMostConnections) {
+            const auto from = byAddress.find(remoteAddress(socket));
+            if (connections >= kMostConnections ||
+                (from != byAddress.end() && from->second >= kMostConnectionsPerAddress)) {
                 beast::error_code ignored;
                 socket.close(ignored);  // full: closed as it comes
             } else {

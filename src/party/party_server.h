@@ -18,8 +18,11 @@
 #include "party/party_table.h"
 
 inline constexpr int kMostPhones = 32;
-// Connections of any kind at once; more are closed as they come.
-inline constexpr int kMostConnections = 64;
+// Connections of any kind at once, and from one address; more are closed as
+// they come, so that one machine holding connections open cannot keep the
+// others' phones out.
+inline constexpr int kMostConnections = 96;
+inline constexpr int kMostConnectionsPerAddress = 40;
 
 // The table and its lock, shared by the game's thread and the server's.
 struct PartyShared {

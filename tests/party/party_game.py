@@ -613,11 +613,11 @@ async def hostile_on(args, tv, port, code):
                 pass
             except ConnectionError:
                 shut.add(i)
-        if len(shut) >= len(conns) - 64:
+        if len(shut) >= len(conns) - 40:
             break
     closed = len(shut)
     note("1,000 connections at once: %d opened, %d closed by the server at once" % (len(conns), closed))
-    FAILURES.check("all but the allowed connections closed at once", closed >= len(conns) - 64, str(closed))
+    FAILURES.check("all but the 40 allowed from one address closed at once", closed >= len(conns) - 40, str(closed))
     FAILURES.check("the TV unchanged while flooded", tv.rows() == screen)
     for reader, writer in conns:
         writer.close()
