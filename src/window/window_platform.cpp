@@ -14,10 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/host.h"
 #include "pixels/glyph_square.h"
-#include "posix/local_clock.h"
 #include "window/window_keys.h"
-#include "posix/signal_watcher.h"
 #include "window/window_x11.h"
 
 namespace {
@@ -31,7 +30,7 @@ constexpr int kIconCode = 3;
 constexpr int kIconColour = 4;
 constexpr int kIconSize = 64;
 
-// Called by the signal watcher: any SDL event wakes the game's event wait.
+// Called by the host on an end request: any SDL event wakes the game's event wait.
 void wakeTheGame() {
     SDL_Event event{};
     event.type = SDL_USEREVENT;
@@ -39,7 +38,7 @@ void wakeTheGame() {
 }
 
 void prepareSdl() {
-    takeEndSignals();
+    takeEndRequests();
     // The signals are the watcher's; SDL must not install handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -172,7 +171,7 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
     SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
     setIcon(window_);
     beep_ = WindowBeep{};
-    setSignalWake(wakeTheGame);
+    setEndRequestWake(wakeTheGame);
     return true;
 }
 
@@ -256,7 +255,7 @@ void WindowPlatform::doChores() {
 // a close request, an exception, the destructor.
 void WindowPlatform::close() {
     if (window_ == nullptr && renderer_ == nullptr) return;
-    setSignalWake(nullptr);  // the watcher must not touch SDL from here on
+    setEndRequestWake(nullptr);  // the watcher must not touch SDL from here on
     open_ = false;
     beep_.close();
     if (texture_) SDL_DestroyTexture(texture_);
@@ -331,7 +330,7 @@ void WindowPlatform::present(const Grid& grid, int scrolledRows) {
 }
 
 bool WindowPlatform::mustReturn(Waiting what) const {
-    if (watchedEndSignal() != 0 || closeRequested_) return true;
+    if (firstEndRequest() != 0 || closeRequested_) return true;
     return what == Waiting::ForKey && !keys_.empty();
 }
 
@@ -446,7 +445,7 @@ void WindowPlatform::beep() {
     if (open_) beep_.beep();
 }
 
-int WindowPlatform::pendingSignal() { return watchedEndSignal(); }
+int WindowPlatform::pendingSignal() { return firstEndRequest(); }
 
 bool WindowPlatform::endRequested() { return closeRequested_; }
 
