@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "play/driver.h"
 #include "support/scripted_platform.h"
 #include "support/screen_reading.h"
 

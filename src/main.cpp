@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "play/driver.h"
 #include "launch/command_line.h"
 #include "launch/complain.h"
 #include "host/host.h"
