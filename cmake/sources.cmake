@@ -11,7 +11,7 @@ file(GLOB AMORI_CORE_SOURCES CONFIGURE_DEPENDS
 file(GLOB AMORI_DRAW_SOURCES CONFIGURE_DEPENDS
   ${AMORI_ROOT}/src/game/question_draw.cpp ${AMORI_ROOT}/src/game/draw_*.cpp)
 # The PC's own pieces, for every display: code page 437, the key texts and
-# the 15-key buffer, the UTF-8 reader and the byte-stream key decoder.
+# the 15-key buffer, UTF-8 read and written, and the byte-stream key decoder.
 file(GLOB AMORI_PC_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/pc/*.cpp)
 # The pixels, for the window and the page: the grid as the 640 x 200
 # picture, the font, the palette, the scaler and PNG files.

@@ -35,6 +35,7 @@
 #include "host/posix/signal_defaults.h"
 #include "terminal/terminal_colours.h"
 #include "pc/key_bytes.h"
+#include "pc/utf8.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_notice.h"
 #include "terminal/terminal_signals.h"
@@ -83,21 +84,6 @@ std::string tooSmall(int columns, int rows) {
 }
 
 std::string unknownType(const char* term) { return std::string("unknown terminal type \"") + term + "\""; }
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 long long nowMilliseconds() {
     struct timespec now {};
@@ -181,7 +167,7 @@ void TerminalPlatform::readCapabilities() {
     for (std::size_t code = 0; code < glyphs_.size(); ++code) {
         char32_t g = cp437Glyph(static_cast<std::uint8_t>(code));
         // A glyph this locale would not draw in one cell would shift the row.
-        glyphs_[code] = wcwidth(static_cast<wchar_t>(g)) == 1 ? utf8(g) : "?";
+        glyphs_[code] = wcwidth(static_cast<wchar_t>(g)) == 1 ? encodeUtf8(g) : "?";
     }
     for (const StringCapability& s : kStringCapabilities) caps_.*s.member = capabilityText(s.name);
     for (const FlagCapability& f : kFlagCapabilities) caps_.*f.member = tigetflag(f.name) > 0;
