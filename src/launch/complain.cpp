@@ -9,3 +9,7 @@
 void complain(const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", kProgram, translated(what, environmentLanguage()).c_str());
 }
+
+void complain(const Complaint& what) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, worded(what, environmentLanguage()).c_str());
+}

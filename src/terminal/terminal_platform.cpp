@@ -34,6 +34,7 @@
 #include "host/host.h"
 #include "host/posix/signal_defaults.h"
 #include "terminal/terminal_colours.h"
+#include "terminal/terminal_complaints.h"
 #include "pc/key_bytes.h"
 #include "pc/utf8.h"
 #include "terminal/terminal_keys.h"
@@ -78,12 +79,10 @@ bool useUtf8() {
     return false;
 }
 
-std::string tooSmall(int columns, int rows) {
-    return "the terminal is " + std::to_string(columns) + " x " + std::to_string(rows) + "; the game needs at least " +
-           std::to_string(kNeedColumns) + " x " + std::to_string(kNeedRows);
+Complaint tooSmall(int columns, int rows) {
+    return {&kTerminalTooSmall,
+            {std::to_string(columns), std::to_string(rows), std::to_string(kNeedColumns), std::to_string(kNeedRows)}};
 }
-
-std::string unknownType(const char* term) { return std::string("unknown terminal type \"") + term + "\""; }
 
 long long nowMilliseconds() {
     struct timespec now {};
@@ -93,22 +92,23 @@ long long nowMilliseconds() {
 
 bool inForeground() { return tcgetpgrp(STDOUT_FILENO) == getpgrp(); }
 
-// Why the terminal cannot host the game, found without touching it; "" when
-// nothing stands in the way. Sets the locale's character type to UTF-8.
-std::string refusalBeforeCurses() {
-    if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
-    if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+// Why the terminal cannot host the game, found without touching it; no
+// message when nothing stands in the way. Sets the locale's character type
+// to UTF-8.
+Complaint refusalBeforeCurses() {
+    if (!isatty(STDIN_FILENO)) return {&kInputNotTerminal, {}};
+    if (!isatty(STDOUT_FILENO)) return {&kOutputNotTerminal, {}};
     struct winsize size {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-        return "the terminal does not tell its size (it reports " + std::to_string(size.ws_col) + " x " +
-               std::to_string(size.ws_row) + "; " + std::to_string(kNeedColumns) + " x " + std::to_string(kNeedRows) +
-               " needed)";
+        return {&kTerminalSizeUnknown,
+                {std::to_string(size.ws_col), std::to_string(size.ws_row), std::to_string(kNeedColumns),
+                 std::to_string(kNeedRows)}};
     if (size.ws_col < kNeedColumns || size.ws_row < kNeedRows) return tooSmall(size.ws_col, size.ws_row);
-    if (!useUtf8()) return "no UTF-8 locale available; the game draws its screens in UTF-8";
+    if (!useUtf8()) return {&kNoUtf8Locale, {}};
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal type is unknown";
+    if (term == nullptr || *term == '\0') return {&kTermNotSet, {}};
     // The type is checked on its own first: a newterm that fails loses memory.
-    if (!knownTerminalType(term, STDOUT_FILENO)) return unknownType(term);
+    if (!knownTerminalType(term, STDOUT_FILENO)) return {&kUnknownTerminalType, {term}};
     return {};
 }
 
@@ -124,40 +124,40 @@ TerminalPlatform::~TerminalPlatform() {
 
 // Every refusal comes before the first byte is written: the checks that need
 // no terminal description before curses starts, the rest before it draws.
-bool TerminalPlatform::start(std::string& problem) {
-    problem = refusalBeforeCurses();
-    if (!problem.empty()) return false;
+bool TerminalPlatform::start(Complaint& refusal) {
+    refusal = refusalBeforeCurses();
+    if (refusal.message != nullptr) return false;
     erase_ = saveTerminalModes();
     // Before newterm: ncurses installs its own handlers (SIGINT, SIGTERM,
     // SIGTSTP), which would act in the handler, only for signals still at
     // their default.
     installSignalHandlers();
-    if (!startCurses(problem)) return false;
+    if (!startCurses(refusal)) return false;
     buildResetSequence(LINES);
     readCapabilities();
     armLastResorts();
     return true;
 }
 
-bool TerminalPlatform::startCurses(std::string& problem) {
+bool TerminalPlatform::startCurses(Complaint& refusal) {
     const std::string term = std::getenv("TERM");
     use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
-        problem = unknownType(term.c_str());
+        refusal = {&kUnknownTerminalType, {term}};
         return false;
     }
     set_term(curses_);
     if (capabilityText("cup").empty()) {
         dropScreen();
-        problem = "the terminal type \"" + term + "\" cannot place the cursor";
+        refusal = {&kTerminalCannotPlaceCursor, {term}};
         return false;
     }
     if (LINES < kNeedRows || COLS < kNeedColumns) {
         const int rows = LINES, columns = COLS;
         dropScreen();
-        problem = tooSmall(columns, rows);
+        refusal = tooSmall(columns, rows);
         return false;
     }
     return true;

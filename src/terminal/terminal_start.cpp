@@ -8,8 +8,8 @@ bool terminalBuilt() { return true; }
 
 bool terminalAtHand() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<Platform> startTerminal(const DisplayRequest&, std::string& problem) {
+std::unique_ptr<Platform> startTerminal(const DisplayRequest&, Complaint& refusal) {
     auto terminal = std::make_unique<TerminalPlatform>();
-    if (!terminal->start(problem)) return nullptr;
+    if (!terminal->start(refusal)) return nullptr;
     return terminal;
 }

@@ -7,9 +7,9 @@ bool windowBuilt() { return true; }
 
 bool windowAtHand() { return WindowPlatform::displayAvailable(); }
 
-std::unique_ptr<Platform> startWindow(const DisplayRequest& request, std::string& problem) {
+std::unique_ptr<Platform> startWindow(const DisplayRequest& request, Complaint& refusal) {
     reportLostDisplayBy(request.complain);
     auto window = std::make_unique<WindowPlatform>();
-    if (!window->start(request.fullscreen, problem)) return nullptr;
+    if (!window->start(request.fullscreen, refusal)) return nullptr;
     return window;
 }

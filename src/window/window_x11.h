@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "start/start.h"
+
 // How a broken connection is reported (the program's own one-line
 // complaint); until set, a plain line on standard error.
-void reportLostDisplayBy(void (*complain)(const std::string& what));
+void reportLostDisplayBy(void (*complain)(const Complaint& what));
 
 // Takes Xlib's errors from here on:
 // - SDL wakes its event wait by sending an event to the game's window over

@@ -33,26 +33,30 @@ import testkit  # noqa: E402
 GAME_FLOORS = [{"console"}, {"bank"}, {"game"}, {"players", "results"}, {"play"}]
 GAME = set().union(*GAME_FLOORS)
 SHARED = {"pc", "pixels", "host"}
+# Where the program's entry point and the native displays' start functions meet.
+START = {"start"}
 DISPLAYS = {"terminal", "window", "web"}
 LAUNCH = {"launch"}
-EVERY = GAME | SHARED | DISPLAYS | LAUNCH
+EVERY = GAME | SHARED | START | DISPLAYS | LAUNCH
 
 # The rooms each room may include, its own among them.
 MAY_INCLUDE = {
     "pc": {"console", "pc"},
     "pixels": {"console", "pc", "pixels"},
     "host": {"host"},
-    "launch": {"launch"},
+    "start": {"start"},
+    # The one table of the program's texts words the displays' complaints too.
+    "launch": {"launch", "start"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
-    "main.cpp": {"play", "game", "launch", "host", "terminal", "window"},
+    "main.cpp": {"play", "game", "launch", "host", "start", "terminal", "window"},
 }
 for floor, rooms in enumerate(GAME_FLOORS):
     below = set().union(*GAME_FLOORS[:floor])
     for room in rooms:
         MAY_INCLUDE[room] = below | {room}
 for display in DISPLAYS:
-    MAY_INCLUDE[display] = GAME | SHARED | {display}
+    MAY_INCLUDE[display] = GAME | SHARED | START | {display}
 
 # A display library's headers, by the display that alone may use them.
 LIBRARY_HEADERS = [

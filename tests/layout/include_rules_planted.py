@@ -33,6 +33,8 @@ PLANTS = [
     ("results/rankings.cpp", '#include "players/players.h"', "results may not include players"),
     ("players/name_entry.cpp", '#include "play/driver.h"', "players may not include play"),
     ("console/grid.cpp", '#include "bank/question_bank.h"', "console may not include bank"),
+    ("start/start.h", '#include "console/grid.h"', "start may not include console"),
+    ("game/game.cpp", '#include "start/start.h"', "game may not include start"),
     ("main.cpp", "#include <X11/Xlib.h>", "the window display's library outside its room"),
 ]
 
