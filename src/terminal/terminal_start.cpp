@@ -1,4 +1,6 @@
-// The terminal display started for the program.
+// The terminal's start functions, apart from the display itself, so that
+// terminal_absent.cpp can stand in for just this file where ncursesw is
+// missing.
 #include <unistd.h>
 
 #include "terminal/terminal.h"

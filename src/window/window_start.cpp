@@ -1,4 +1,5 @@
-// The window display started for the program.
+// The window's start functions, apart from the display itself, so that
+// window_absent.cpp can stand in for just this file where SDL2 is missing.
 #include "window/window.h"
 #include "window/window_platform.h"
 #include "window/window_x11.h"
