@@ -32,7 +32,6 @@ var AmoriWebLibrary = {
     area: null,
     picture: [0, 0, 0, 0],
     policyRefused: false,
-    loadStartedAt: 0,
     firstPictureAt: -1,
     presents: 0,
     bands: [],
@@ -42,7 +41,6 @@ var AmoriWebLibrary = {
     install: function() {
       if (typeof document === 'undefined') return;
       document.documentElement.setAttribute('data-script', 'ran');
-      AmoriWeb.loadStartedAt = performance.now();
       AmoriWeb.canvas = document.getElementById('screen');
       AmoriWeb.context = AmoriWeb.canvas.getContext('2d', {alpha: false});
       AmoriWeb.setState('loading');
