@@ -14,7 +14,9 @@
 // stay the browser's; other keys are kept from the browser only when the
 // game takes them, never once the game is over. From the first key the game
 // takes to the end, a game is in progress: the screen is kept on and leaving
-// the page asks first.
+// the page asks first. A new version of the page, once its service worker
+// has taken over, is announced in one line (#update) on the setup screen
+// and the end page, never while a game is in progress.
 var AmoriWebLibrary = {
   $AmoriWeb__postset: 'AmoriWeb.install();',
   $AmoriWeb: {
@@ -37,6 +39,8 @@ var AmoriWebLibrary = {
     bands: [],
     lastBands: [],
     beeps: 0,
+    worker: null,
+    updateReady: false,
 
     install: function() {
       if (typeof document === 'undefined') return;
@@ -59,10 +63,47 @@ var AmoriWebLibrary = {
       AmoriWeb.watchArea();
       Module['onAbort'] = function() { AmoriWeb.cannotStart(''); };
       Module['instantiateWasm'] = AmoriWeb.instantiate;
-      if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-        navigator.serviceWorker.register('sw.js').catch(function() {});
-      }
       window.amoriPage = AmoriWeb;  // read by the page's tests
+    },
+
+    // The service worker (sw.js), registered once the game has started, so
+    // that it finds every file the page ran in the HTTP cache and fetches
+    // none of them again. A change of controller after the first is a new
+    // build's worker taking over: a new version is ready.
+    registerWorker: function() {
+      if (AmoriWeb.worker || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+      var container = navigator.serviceWorker;
+      var updating = !!container.controller;  // a worker of an earlier visit runs this page
+      container.addEventListener('controllerchange', function() {
+        if (updating) {
+          AmoriWeb.updateReady = true;
+          AmoriWeb.showUpdate();
+        }
+        updating = true;
+      });
+      AmoriWeb.worker = container.register('sw.js').catch(function() { return null; });
+    },
+
+    // Asks for a new build now, as a page left open for hours never
+    // navigates, which is when the browser asks by itself.
+    checkForUpdate: function() {
+      if (!AmoriWeb.worker) return;
+      AmoriWeb.worker.then(function(registration) {
+        if (registration) return registration.update();
+      }).catch(function() {});
+    },
+
+    updateTexts: {
+      playing: 'Nuova versione pronta: ricaricate la pagina.',
+      over: 'Nuova versione pronta: premete «Nuova partita».',
+    },
+
+    showUpdate: function() {
+      var line = document.getElementById('update');
+      if (!line) return;
+      var shown = AmoriWeb.updateReady && !AmoriWeb.inGame && AmoriWeb.state !== 'loading';
+      if (shown) line.textContent = AmoriWeb.updateTexts[AmoriWeb.state];
+      line.hidden = !shown;
     },
 
     listen: function(id, type, handler) {
@@ -394,6 +435,7 @@ var AmoriWebLibrary = {
     gameStarted: function() {
       if (AmoriWeb.inGame) return;
       AmoriWeb.inGame = true;
+      AmoriWeb.showUpdate();
       AmoriWeb.holdScreen();
     },
 
@@ -454,6 +496,8 @@ var AmoriWebLibrary = {
       if (over) over.hidden = false;
       var again = document.getElementById('again');
       if (again) again.focus();
+      AmoriWeb.showUpdate();
+      AmoriWeb.checkForUpdate();
     },
 
     // Characters (code points) as rows of text without trailing blanks.
@@ -478,6 +522,8 @@ var AmoriWebLibrary = {
   amori_web_open: function() {
     AmoriWeb.setState('playing');
     AmoriWeb.applyArea();
+    AmoriWeb.registerWorker();
+    AmoriWeb.showUpdate();
     var early = AmoriWeb.early;
     AmoriWeb.early = [];
     for (var i = 0; i < early.length; ++i) AmoriWeb.sendKey(early[i][0], early[i][1], early[i][2]);

@@ -18,6 +18,11 @@ Cases:
             picture at several sizes and pixel ratios, on screen too
   offline   the service worker, installability, the manifest; a reload and
             a new game with no network
+  download  a first visit: each file served once, only the module the
+            browser runs, at most a quarter more than it runs
+  update    a new build at the same address announced on the setup screen
+            and the end page, not during a game, and run by a reload and
+            by "Nuova partita"
   strict    the page under a strict content security policy; JavaScript
             off, a missing file, a file that is no module and a refusing
             policy each explained
@@ -588,9 +593,12 @@ async def case_offline(args, chromium, server):
     # With no network at all, a reload and a new game start a game.
     server.stop()
     await page.send("Network.enable")
+    # Only the service worker's cache: the HTTP cache may be long gone.
+    await page.send("Network.clearBrowserCache")
     await page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                     uploadThroughput=-1)
     started = time.monotonic()
+    page.events.clear()
     await reload(page)
     print("offline: first picture %.0f ms after the reload started loading (%.0f ms by the test's clock)"
           % (await page.evaluate("window.amoriPage.firstPictureAt"), 1000 * (time.monotonic() - started)))
@@ -604,8 +612,149 @@ async def case_offline(args, chromium, server):
     await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
     await reload(page, "document.getElementById('again').click(), true")
     await game.wait_text("Quanti uomini ? (1-9)")
-    print("offline: a reload and \"Nuova partita\" start a game")
+    # Nothing was missed: no failed request, no manifest icon unfetched,
+    # no message of any kind.
+    await page.send("Page.getAppManifest")
+    await asyncio.sleep(1)
+    # (But for the browser's hint on the test's own reading of the canvas.)
+    logged = [e for e in page.events if e["method"] in ("Runtime.consoleAPICalled", "Runtime.exceptionThrown",
+                                                         "Log.entryAdded", "Network.loadingFailed")
+              and "willReadFrequently" not in json.dumps(e["params"])]
+    assert not logged, "offline, the browser logged:\n" + "\n".join(json.dumps(e["params"])[:300] for e in logged)
+    print("offline: a reload and \"Nuova partita\" start a game, and nothing is logged")
     await page.close()
+
+
+# The files a browser with WebAssembly's vectors runs for the page.
+RUN_FILES = ["index.html", "page.css", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "sw.js",
+             "manifest.webmanifest", "favicon.png"]
+
+
+async def quiet_server(server, seconds=1.5, timeout=30):
+    """Waits until the server has answered nothing for a while."""
+    deadline = time.monotonic() + timeout
+    count, since = len(server.handler.served), time.monotonic()
+    while time.monotonic() - since < seconds and time.monotonic() < deadline:
+        await asyncio.sleep(0.1)
+        if len(server.handler.served) != count:
+            count, since = len(server.handler.served), time.monotonic()
+
+
+async def case_download(args, chromium, server):
+    # A first visit, until the service worker keeps the page for offline
+    # use: each file comes once, the plain module not at all, and all that
+    # is served stays within a quarter more than what the browser runs.
+    page = await open_page(chromium, server.url)
+    await wait_playing(page)
+    await page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active && r.active.state === 'activated')",
+                        30, "the service worker")
+    await quiet_server(server)
+    served = list(server.handler.served)
+    print("served on a first visit:\n  " + "\n  ".join("%-32s %d %7d" % s for s in served))
+    bodies = {}
+    for path, status, sent in served:
+        name = path.split("?")[0].lstrip("/") or "index.html"
+        if status == 200:
+            bodies[name] = bodies.get(name, 0) + 1
+    total = sum(sent for _, _, sent in served)
+    runs = sum(os.path.getsize(os.path.join(args.site, name)) for name in RUN_FILES)
+    pngs = sum(os.path.getsize(os.path.join(args.site, n)) for n in os.listdir(args.site) if n.endswith(".png"))
+    print("first visit: %d bytes served for %d bytes the browser runs (%.2fx); the site's PNG files %d bytes"
+          % (total, runs, total / runs, pngs))
+    assert not [n for n, times in bodies.items() if times > 1], ("files sent twice", bodies)
+    assert "amoricompatibilimetro-plain.wasm" not in bodies, "the plain module, which this browser never runs"
+    assert total <= 1.25 * runs, "%d bytes served for %d run" % (total, runs)
+    assert pngs < 16 * 1024, "the site's PNG files weigh %d bytes" % pngs
+    await page.close()
+
+
+def rebuild(site, name):
+    """The site as a new build of it: another version, and a page marked
+    with the build's name."""
+    worker_file, page_file = os.path.join(site, "sw.js"), os.path.join(site, "index.html")
+    worker = open(worker_file).read()
+    version = worker.split("amoricompatibilimetro-", 1)[1].split("'", 1)[0]
+    with open(worker_file, "w") as f:
+        f.write(worker.replace(version, name + version))
+    with open(page_file) as f:
+        html = f.read()
+    with open(page_file, "w") as f:
+        f.write(html.replace("</body>", "<!-- build %s --></body>" % name))
+    return "amoricompatibilimetro-" + name + version
+
+
+UPDATE_LINE_JS = """(() => { const u = document.getElementById('update');
+  return u.checkVisibility() ? u.textContent : ''; })()"""
+
+
+async def check_update_line(page, width, height):
+    """The line is wholly on the screen and outside the picture."""
+    box = await page.evaluate("""(() => { const r = document.getElementById('update').getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height]; })()""")
+    picture = await page.evaluate(PICTURE_JS)
+    assert box[0] >= 0 and box[1] >= 0 and box[0] + box[2] <= width and box[1] + box[3] <= height, box
+    apart = (box[1] >= picture[1] + picture[3] - 0.5 or box[1] + box[3] <= picture[1] + 0.5 or
+             box[0] >= picture[0] + picture[2] - 0.5 or box[0] + box[2] <= picture[0] + 0.5)
+    assert apart, ("the update line over the picture", box, picture)
+
+
+async def case_update(args, chromium, server):
+    # A new build at the same address: the page says so on the setup screen
+    # and on the end page, never during a game, and a reload or "Nuova
+    # partita" runs it.
+    from page_game import Keyboard
+    from devtools import StaticServer
+    copy = os.path.join(args.out, "site")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(args.site, copy)
+    caches_js = "caches.keys().then(k => k.join(' '))"
+    with StaticServer(copy) as site:
+        page = await open_page(chromium, site.url, {"width": 390, "height": 844, "deviceScaleFactor": 3,
+                                                     "mobile": True})
+        await wait_playing(page)
+        await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)", 20,
+                            "the service worker to control the page")
+        await asyncio.sleep(1)
+        assert await page.evaluate(UPDATE_LINE_JS) == "", "a first visit announced as a new version"
+
+        # On the setup screen: one reload finds the new build and says so;
+        # the next runs it.
+        rebuild(copy, "first")
+        await reload(page)
+        said = await page.wait_for(UPDATE_LINE_JS, 20, "the new version announced")
+        print("on the setup screen: %r" % said)
+        assert said == "Nuova versione pronta: ricaricate la pagina.", said
+        await check_update_line(page, 390, 844)
+        await page.screenshot(os.path.join(args.out, "web-update-setup.png"))
+        assert "build first" not in await page.evaluate("document.documentElement.outerHTML")
+        await reload(page)
+        assert "build first" in await page.evaluate("document.documentElement.outerHTML")
+        await asyncio.sleep(1)
+        assert await page.evaluate(UPDATE_LINE_JS) == "", "the new version announced once it runs"
+
+        # During a game: the new build is not announced until the end page,
+        # where "Nuova partita" runs it.
+        game, keys = new_game(page, args), Keyboard(page)
+        await game.wait_text("Quanti uomini ? (1-9)")
+        await keys.char("1")
+        await game.wait_text("Uomini: 1")
+        cache = rebuild(copy, "second")
+        await page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+        await page.wait_for("%s.then(k => k === %r)" % (caches_js, cache), 20, "the second build's cache alone")
+        await asyncio.sleep(1)
+        assert await page.evaluate(UPDATE_LINE_JS) == "", "a new version announced during a game"
+        await keys.char("1")
+        await game.wait_text("Risposta: 10")
+        await keys.escape()
+        await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+        said = await page.wait_for(UPDATE_LINE_JS, 10, "the new version announced on the end page")
+        print("on the end page: %r" % said)
+        assert said == "Nuova versione pronta: premete «Nuova partita».", said
+        await check_update_line(page, 390, 844)
+        await page.screenshot(os.path.join(args.out, "web-update-over.png"))
+        await reload(page, "document.getElementById('again').click(), true")
+        assert "build second" in await page.evaluate("document.documentElement.outerHTML")
+        await page.close()
 
 
 async def case_strict(args, chromium, server):
@@ -765,8 +914,7 @@ async def case_file(args, chromium, server):
 
 async def case_plain(args, chromium, server):
     # A browser without WebAssembly's vectors gets the plain module and plays.
-    # The page's own requests tell which module it ran (the service worker
-    # fetches both for the offline cache, outside the page).
+    # The page's own requests tell which module it ran.
     page = await open_page(chromium, server.url + "index.html",
                            before_load=["WebAssembly.validate = function() { return false; };"])
     await wait_playing(page)
@@ -780,7 +928,7 @@ async def case_plain(args, chromium, server):
 
 CASES = {"title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
          "landscape": case_landscape, "tablet": case_tablet, "sizes": case_sizes, "offline": case_offline,
-         "strict": case_strict, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
+         "strict": case_strict, "download": case_download, "update": case_update, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 
 
 def main():
