@@ -14,6 +14,8 @@ Cases:
   phone, landscape, tablet
             a whole game played with taps on the touch keys (landscape:
             names through the device's keyboard and an input method)
+  screens   the touch keys, the bar and the picture on a table of phones and
+            tablets, both ways up, with their safe-area insets
   sizes     the canvas at whole device pixels, equal to the native scaler's
             picture at several sizes and pixel ratios, on screen too
   offline   the service worker, installability, the manifest; a reload and
@@ -378,10 +380,11 @@ async def check_touch_layout(page, width, height, name):
     44 CSS pixels each, every one a button saying what it is, under the
     picture in portrait and beside it in landscape; nothing scrolls."""
     layout = await page.evaluate("""(() => {
-      const keys = [...document.querySelectorAll('#keys button')];
+      const keys = [...document.querySelectorAll('#keys button[data-key]')];
       const rect = e => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
       return {on: document.body.dataset.keys, keys: keys.map(b => [b.dataset.key, b.getAttribute('aria-label') || b.textContent]),
-              small: keys.filter(b => { const r = b.getBoundingClientRect(); return r.width < 44 || r.height < 44; }).length,
+              small: keys.filter(b => b.checkVisibility()).filter(b => { const r = b.getBoundingClientRect();
+                                                                    return r.width < 44 || r.height < 44; }).length,
               picture: %s, pad: rect(document.getElementById('keys')), stage: rect(document.getElementById('stage')),
               scroll: [document.scrollingElement.scrollHeight, innerHeight, document.scrollingElement.scrollWidth, innerWidth],
               action: getComputedStyle(document.body).touchAction, select: getComputedStyle(document.body).userSelect};
@@ -485,6 +488,149 @@ async def case_landscape(args, chromium, server):
 
 async def case_tablet(args, chromium, server):
     await play_by_touch(args, chromium, server, 820, 1180, "tablet")
+
+
+# Every box the touch layout is made of, in CSS pixels: the keys shown (on
+# the page of keys shown), the switches, the bar's buttons and the picture.
+LAYOUT_BOXES_JS = """(() => {
+  const rect = e => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
+  const shown = b => b.checkVisibility({visibilityProperty: true});
+  const buttons = [...document.querySelectorAll('#keys button')].filter(shown);
+  return {keys: buttons.filter(b => b.dataset.key !== undefined).map(b => [b.dataset.key, rect(b)]),
+          switches: buttons.filter(b => b.dataset.keyPage).map(b => [b.dataset.keyPage, rect(b)]),
+          bar: ['keys-toggle', 'fullscreen'].map(id => rect(document.getElementById(id))),
+          picture: %s, pages: document.body.dataset.pages,
+          page: document.getElementById('keys').dataset.page,
+          scroll: [document.scrollingElement.scrollHeight, innerHeight, document.scrollingElement.scrollWidth, innerWidth]};
+})()""" % PICTURE_JS
+
+FIRST_PAGE_KEYS = set("0123456789") | {"Enter", "Backspace", "Escape"}
+ALL_KEYS = set("0123456789abcdefghijklmnopqrstuvwxyzàèéìòù ") | {"Enter", "Backspace", "Escape"}
+
+# Screens in CSS pixels and their safe-area insets (top, right, bottom,
+# left): a notched phone both ways up, a small phone, an Android phone, the
+# two landscape sizes with the browser's bars shown (and those phones
+# upright), a tablet both ways up.
+SCREENS = [
+    ("notched", 844, 390, (0, 47, 21, 47)), ("notched", 390, 844, (47, 0, 34, 0)),
+    ("small", 667, 375, (0, 0, 0, 0)), ("small", 375, 667, (0, 0, 0, 0)),
+    ("android", 640, 360, (0, 0, 0, 0)), ("android", 360, 640, (0, 0, 0, 0)),
+    ("bars", 640, 290, (0, 0, 0, 0)), ("bars", 290, 640, (0, 0, 0, 0)),
+    ("bars", 568, 270, (0, 0, 0, 0)), ("bars", 270, 568, (0, 0, 0, 0)),
+    ("tablet", 1180, 820, (0, 0, 20, 0)), ("tablet", 820, 1180, (24, 0, 20, 0)),
+]
+
+
+def inside(box, area, slack=0.5):
+    return (box[0] >= area[0] - slack and box[1] >= area[1] - slack and
+            box[0] + box[2] <= area[0] + area[2] + slack and box[1] + box[3] <= area[1] + area[3] + slack)
+
+
+def overlap(a, b, slack=0.5):
+    return (a[0] + a[2] > b[0] + slack and b[0] + b[2] > a[0] + slack and
+            a[1] + a[3] > b[1] + slack and b[1] + b[3] > a[1] + slack)
+
+
+async def screen_layout(page, width, height, insets, taps, shot):
+    """The layout of one screen, every page of keys seen (and shot, as
+    shot % the page's name), checked; returns (picture width, picture
+    height, pages, smallest key, problems)."""
+    await page.send("Emulation.setDeviceMetricsOverride", **touch_metrics(width, height))
+    top, right, bottom, left = insets
+    await page.send("Emulation.setSafeAreaInsetsOverride",
+                    insets={"top": top, "right": right, "bottom": bottom, "left": left})
+    await page.wait_for("innerWidth === %d && innerHeight === %d" % (width, height), 5, "the screen's size")
+    await page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))")
+    problems, seen, smallest = [], set(), [1e9, 1e9]
+    layouts = [await page.evaluate(LAYOUT_BOXES_JS)]
+    grid = await page.evaluate("window.amoriPage.gridText()")
+    # The other page, through its switch: a tap that sends nothing.
+    for name, box in layouts[0]["switches"]:
+        await taps.tap_at(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        layouts.append(await page.evaluate(LAYOUT_BOXES_JS))
+        if shot:
+            await page.screenshot(shot % name)
+        if layouts[-1]["page"] != name:
+            problems.append("the switch to %s did not show it" % name)
+    for name, box in layouts[-1]["switches"][:1] if len(layouts) > 1 else []:
+        await taps.tap_at(box[0] + box[2] / 2, box[1] + box[3] / 2)  # back to the first page
+    if await page.evaluate("window.amoriPage.gridText()") != grid:
+        problems.append("a key-page switch sent a key to the game")
+    first = {k for k, _ in layouts[0]["keys"]}
+    if not FIRST_PAGE_KEYS <= first:
+        problems.append("not on the first page: %s" % sorted(FIRST_PAGE_KEYS - first))
+    safe = [left, top, width - left - right, height - top - bottom]  # the screen's, not the page's idea of it
+    for layout in layouts:
+        seen |= {k for k, _ in layout["keys"]}
+        picture = layout["picture"]
+        if not inside(picture, safe):
+            problems.append("the picture %s outside the safe area %s" % (picture, safe))
+        for i, box in enumerate(layout["bar"]):
+            if not inside(box, safe) or overlap(box, picture):
+                problems.append("the bar's button %d at %s (safe area %s, picture %s)" % (i, box, safe, picture))
+        boxes = layout["keys"] + layout["switches"]
+        for key, box in boxes:
+            smallest = min(smallest, [box[2], box[3]])
+            if box[2] < 44 or box[3] < 44:
+                problems.append("key %r is %.1f x %.1f" % (key, box[2], box[3]))
+            if not inside(box, safe):
+                problems.append("key %r at %s outside the safe area %s" % (key, box, safe))
+            if overlap(box, picture):
+                problems.append("key %r at %s over the picture %s" % (key, box, picture))
+        for i in range(len(boxes)):
+            for j in range(i):
+                if overlap(boxes[i][1], boxes[j][1]):
+                    problems.append("keys %r and %r overlap" % (boxes[i][0], boxes[j][0]))
+        if layout["scroll"][0] > layout["scroll"][1] or layout["scroll"][2] > layout["scroll"][3]:
+            problems.append("the page scrolls: %s" % layout["scroll"])
+    if seen != ALL_KEYS:
+        problems.append("keys out of reach: %s" % sorted(ALL_KEYS - seen))
+    picture = layouts[0]["picture"]
+    pages = 1 if layouts[0]["pages"] == "one" else len(layouts)
+    return picture[2], picture[3], pages, smallest, problems
+
+
+async def case_screens(args, chromium, server):
+    # Every screen of the table, both ways up: every key at hand at once or
+    # after one tap on a key-page switch, the digits, Enter, Backspace and
+    # ESC on the first page; each key at least 44 x 44, nothing outside the
+    # screen less its insets, no key over the picture; and turned to
+    # landscape, a picture at least as wide as upright.
+    from page_game import TouchKeys
+    page = await open_page(chromium, server.url + "index.html", touch_metrics(390, 844), touch=True)
+    await wait_playing(page)
+    game, taps = new_game(page, args), TouchKeys(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    failures, widths, table = [], {}, []
+    for name, width, height, insets in SCREENS:
+        shot = os.path.join(args.out, "web-screen-%s-%dx%d%%s.png" % (name, width, height))
+        picture_width, picture_height, pages, smallest, problems = await screen_layout(
+            page, width, height, insets, taps, shot.replace("%s", "-%s"))
+        shot = shot % ""
+        await page.screenshot(shot)
+        widths[(name, width, height)] = picture_width
+        table.append("%-8s %4d x %-4d insets %-16s picture %5.1f x %5.1f  pages %d  smallest key %.1f x %.1f  %s"
+                     % (name, width, height, "/".join(map(str, insets)), picture_width, picture_height, pages,
+                        smallest[0], smallest[1], os.path.basename(shot)))
+        failures += ["%s %dx%d: %s" % (name, width, height, p) for p in problems]
+    # And screens in between, without insets or pictures. Turned to
+    # landscape, a screen of 16:10 or wider keeps the upright picture's
+    # width (the letters' page, 30 keys of 44 x 44, fits beside it); a
+    # squarer one has not the room, and only the other rules hold for it.
+    for width in (568, 640, 700, 780, 844, 932):
+        for height in (270, 320, 360, 414):
+            for w, h in ((width, height), (height, width)):
+                picture_width, _, _, _, problems = await screen_layout(page, w, h, (0, 0, 0, 0), taps, None)
+                if max(w, h) >= 1.6 * min(w, h):
+                    widths[("sweep", w, h)] = picture_width
+                failures += ["%dx%d: %s" % (w, h, p) for p in problems]
+    for (name, width, height), picture_width in widths.items():
+        upright = widths.get((name, height, width))
+        if width > height and upright is not None and picture_width < upright - 0.5:
+            failures.append("%s %dx%d: the picture %.1f wide, upright %.1f" % (name, width, height, picture_width, upright))
+    print("\n".join(table))
+    assert not failures, "\n".join(failures)
+    await page.close()
 
 
 # A part of a screenshot (in device pixels) decoded by the page itself, as
@@ -763,6 +909,12 @@ async def case_strict(args, chromium, server):
     page = await open_page(chromium, server.url + "index.html")
     await wait_playing(page)
     await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+    # The touch keys' sizes come from the script's own style sheet, which
+    # the policy lets through.
+    await page.evaluate("document.getElementById('keys-toggle').click(), true")
+    columns = await page.wait_for("getComputedStyle(document.documentElement).getPropertyValue('--columns').trim()",
+                                  5, "the keys' columns")
+    assert int(columns) >= 1 and await page.evaluate("document.querySelectorAll('[style]:not(#screen)').length") == 0
     violations = [e for e in page.events if e["method"] in ("Runtime.consoleAPICalled", "Runtime.exceptionThrown",
                                                              "Log.entryAdded")]
     assert not violations and not await page.evaluate("window.amoriPage.policyRefused"), violations
@@ -927,7 +1079,7 @@ async def case_plain(args, chromium, server):
 
 
 CASES = {"title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
-         "landscape": case_landscape, "tablet": case_tablet, "sizes": case_sizes, "offline": case_offline,
+         "landscape": case_landscape, "tablet": case_tablet, "screens": case_screens, "sizes": case_sizes, "offline": case_offline,
          "strict": case_strict, "download": case_download, "update": case_update, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 
 
