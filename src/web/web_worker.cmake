@@ -3,7 +3,8 @@
 # file of the site changes, so a new build replaces the cache of the old one.
 # The icons are kept too (a few hundred bytes each), so an offline visit
 # finds every file the page and its manifest name. The two modules are left
-# out of the list: the worker keeps the one the browser runs.
+# out of the list: the worker keeps the one the browser runs; so is
+# index.html, which the worker keeps from its answer for './'.
 #   cmake -DSITE=<site folder> -DTEMPLATE=<sw.js.in> -P web_worker.cmake
 file(GLOB files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)

@@ -537,8 +537,11 @@ async def screen_layout(page, width, height, insets, taps, shot):
     height, pages, smallest key, problems)."""
     await page.send("Emulation.setDeviceMetricsOverride", **touch_metrics(width, height))
     top, right, bottom, left = insets
-    await page.send("Emulation.setSafeAreaInsetsOverride",
-                    insets={"top": top, "right": right, "bottom": bottom, "left": left})
+    try:
+        await page.send("Emulation.setSafeAreaInsetsOverride",
+                        insets={"top": top, "right": right, "bottom": bottom, "left": left})
+    except RuntimeError as e:
+        skip("this Chromium cannot emulate safe-area insets (%s)" % e)
     await page.wait_for("innerWidth === %d && innerHeight === %d" % (width, height), 5, "the screen's size")
     await page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))")
     problems, seen, smallest = [], set(), [1e9, 1e9]
