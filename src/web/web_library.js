@@ -97,8 +97,8 @@ var AmoriWebLibrary = {
     },
 
     updateTexts: {
-      playing: 'Nuova versione pronta: ricaricate la pagina.',
-      over: 'Nuova versione pronta: premete «Nuova partita».',
+      playing: 'Nuova versione: ricaricate la pagina.',
+      over: 'Nuova versione: premete «Nuova partita».',
     },
 
     showUpdate: function() {

@@ -32,7 +32,8 @@ Cases:
   idle      a waiting page does not busy-poll; the beep's pitch and the
             CPU after it
   file      the page opened as a file
-  plain     a browser without WebAssembly's vectors runs the plain module
+  plain     a browser without WebAssembly's vectors runs the plain module,
+            and its service worker keeps that one alone
 Exits 77, which CTest counts as skipped, only when Chromium, the built page
 or the DevTools client is missing.
 
@@ -837,14 +838,25 @@ UPDATE_LINE_JS = """(() => { const u = document.getElementById('update');
 
 
 async def check_update_line(page, width, height):
-    """The line is wholly on the screen and outside the picture."""
-    box = await page.evaluate("""(() => { const r = document.getElementById('update').getBoundingClientRect();
-      return [r.x, r.y, r.width, r.height]; })()""")
-    picture = await page.evaluate(PICTURE_JS)
+    """The line is wholly on the screen and outside the picture (the end
+    page's message and button, once the game is over), once the page has
+    made room for it."""
+    box_js = """(() => { const r = document.getElementById('update').getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height]; })()"""
+    over_js = """(() => { const r = document.getElementById('over').getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height]; })()"""
+    deadline = time.monotonic() + 5
+    while True:
+        box = await page.evaluate(box_js)
+        over = await page.evaluate("document.body.dataset.state === 'over'")
+        picture = await page.evaluate(over_js if over else PICTURE_JS)
+        if not overlap(box, picture) or time.monotonic() > deadline:
+            break
+        await asyncio.sleep(0.1)
     assert box[0] >= 0 and box[1] >= 0 and box[0] + box[2] <= width and box[1] + box[3] <= height, box
-    apart = (box[1] >= picture[1] + picture[3] - 0.5 or box[1] + box[3] <= picture[1] + 0.5 or
-             box[0] >= picture[0] + picture[2] - 0.5 or box[0] + box[2] <= picture[0] + 0.5)
-    assert apart, ("the update line over the picture", box, picture)
+    assert not overlap(box, picture), ("the update line over the picture", box, picture)
+    # One line, even on the smallest screen.
+    assert box[3] < 25, ("the update line wraps", box)
 
 
 async def case_update(args, chromium, server):
@@ -858,8 +870,10 @@ async def case_update(args, chromium, server):
     shutil.copytree(args.site, copy)
     caches_js = "caches.keys().then(k => k.join(' '))"
     with StaticServer(copy) as site:
-        page = await open_page(chromium, site.url, {"width": 390, "height": 844, "deviceScaleFactor": 3,
-                                                     "mobile": True})
+        # The smallest phone, in landscape with the browser's bars, its
+        # touch keys shown: the line must find room too.
+        from page_game import TouchKeys
+        page = await open_page(chromium, site.url, touch_metrics(568, 270), touch=True)
         await wait_playing(page)
         await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)", 20,
                             "the service worker to control the page")
@@ -872,8 +886,10 @@ async def case_update(args, chromium, server):
         await reload(page)
         said = await page.wait_for(UPDATE_LINE_JS, 20, "the new version announced")
         print("on the setup screen: %r" % said)
-        assert said == "Nuova versione pronta: ricaricate la pagina.", said
-        await check_update_line(page, 390, 844)
+        assert said == "Nuova versione: ricaricate la pagina.", said
+        await check_update_line(page, 568, 270)
+        problems = (await screen_layout(page, 568, 270, (0, 0, 0, 0), TouchKeys(page), None))[4]
+        assert not problems, problems
         await page.screenshot(os.path.join(args.out, "web-update-setup.png"))
         assert "build first" not in await page.evaluate("document.documentElement.outerHTML")
         await reload(page)
@@ -898,8 +914,8 @@ async def case_update(args, chromium, server):
         await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
         said = await page.wait_for(UPDATE_LINE_JS, 10, "the new version announced on the end page")
         print("on the end page: %r" % said)
-        assert said == "Nuova versione pronta: premete «Nuova partita».", said
-        await check_update_line(page, 390, 844)
+        assert said == "Nuova versione: premete «Nuova partita».", said
+        await check_update_line(page, 568, 270)
         await page.screenshot(os.path.join(args.out, "web-update-over.png"))
         await reload(page, "document.getElementById('again').click(), true")
         assert "build second" in await page.evaluate("document.documentElement.outerHTML")
@@ -1069,16 +1085,34 @@ async def case_file(args, chromium, server):
 
 async def case_plain(args, chromium, server):
     # A browser without WebAssembly's vectors gets the plain module and plays.
-    # The page's own requests tell which module it ran.
-    page = await open_page(chromium, server.url + "index.html",
-                           before_load=["WebAssembly.validate = function() { return false; };"])
-    await wait_playing(page)
-    game = new_game(page, args)
-    await game.wait_text("Quanti uomini ? (1-9)")
-    modules = await page.evaluate("""performance.getEntriesByType('resource')
-        .map(e => new URL(e.name).pathname).filter(p => p.endsWith('.wasm'))""")
-    assert modules == ["/amoricompatibilimetro-plain.wasm"], modules
-    await page.close()
+    # The page's own requests tell which module it ran; its service worker
+    # (a copy of the site's, in a browser without vectors too) keeps that
+    # module alone, and the other is never served.
+    from devtools import StaticServer
+    copy = os.path.join(args.out, "site")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(args.site, copy)
+    no_vectors = "WebAssembly.validate = function() { return false; };"
+    worker = open(os.path.join(copy, "sw.js")).read()
+    with open(os.path.join(copy, "sw.js"), "w") as f:
+        f.write(no_vectors + "\n" + worker)
+    with StaticServer(copy) as site:
+        page = await open_page(chromium, site.url + "index.html", before_load=[no_vectors])
+        await wait_playing(page)
+        game = new_game(page, args)
+        await game.wait_text("Quanti uomini ? (1-9)")
+        modules = await page.evaluate("""performance.getEntriesByType('resource')
+            .map(e => new URL(e.name).pathname).filter(p => p.endsWith('.wasm'))""")
+        assert modules == ["/amoricompatibilimetro-plain.wasm"], modules
+        kept = await page.wait_for("""navigator.serviceWorker.ready.then(r => r.active.state === 'activated' &&
+            caches.keys().then(k => caches.open(k[0])).then(c => c.keys())
+                  .then(r => r.map(q => new URL(q.url).pathname).filter(p => p.endsWith('.wasm'))))""",
+                                   30, "the service worker's cache")
+        assert kept == ["/amoricompatibilimetro-plain.wasm"], kept
+        await quiet_server(site)
+        served = [(path, status) for path, status, _ in site.handler.served if path.endswith(".wasm")]
+        assert served == [("/amoricompatibilimetro-plain.wasm", 200), ("/amoricompatibilimetro-plain.wasm", 304)], served
+        await page.close()
 
 
 CASES = {"title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
