@@ -505,6 +505,15 @@ LAYOUT_BOXES_JS = """(() => {
           scroll: [document.scrollingElement.scrollHeight, innerHeight, document.scrollingElement.scrollWidth, innerWidth]};
 })()""" % PICTURE_JS
 
+# The game has drawn its picture for the area the layout leaves it: the
+# area is the stage's, and the picture fills its width or its height.
+PICTURE_SETTLED_JS = """(() => {
+  const s = document.getElementById('stage'), a = window.amoriPage.area, p = window.amoriPage.picture;
+  const r = devicePixelRatio;
+  return !!a && Math.abs(s.clientWidth * r - a[0]) < 1.5 && Math.abs(s.clientHeight * r - a[1]) < 1.5 &&
+         (Math.abs(p[2] - a[0]) < 2 || Math.abs(p[3] - a[1]) < 2) && p[0] + p[2] <= a[0] && p[1] + p[3] <= a[1];
+})()"""
+
 FIRST_PAGE_KEYS = set("0123456789") | {"Enter", "Backspace", "Escape"}
 ALL_KEYS = set("0123456789abcdefghijklmnopqrstuvwxyzàèéìòù ") | {"Enter", "Backspace", "Escape"}
 
@@ -545,6 +554,7 @@ async def screen_layout(page, width, height, insets, taps, shot):
         skip("this Chromium cannot emulate safe-area insets (%s)" % e)
     await page.wait_for("innerWidth === %d && innerHeight === %d" % (width, height), 5, "the screen's size")
     await page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))")
+    await page.wait_for(PICTURE_SETTLED_JS, 15, "the picture drawn for the new layout")
     problems, seen, smallest = [], set(), [1e9, 1e9]
     layouts = [await page.evaluate(LAYOUT_BOXES_JS)]
     grid = await page.evaluate("window.amoriPage.gridText()")
