@@ -35,7 +35,7 @@ PLANTS = [
     ("console/grid.cpp", '#include "bank/question_bank.h"', "console may not include bank"),
     ("start/start.h", '#include "console/grid.h"', "start may not include console"),
     ("game/game.cpp", '#include "start/start.h"', "game may not include start"),
-    ("main.cpp", "#include <X11/Xlib.h>", "the window display's library outside its room"),
+    ("main.cpp", "#include <X11/Xlib.h>", "the window room's library outside its room"),
 ]
 
 
