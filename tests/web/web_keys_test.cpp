@@ -8,6 +8,7 @@
 #include <string>
 
 #include "web/web_keys.h"
+#include "pc/pc_key_chart.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ WebKeyEvent withShift(WebKeyEvent e) { e.shift = true; return e; }
 WebKeyEvent withCtrl(WebKeyEvent e) { e.ctrl = true; return e; }
 WebKeyEvent withAlt(WebKeyEvent e) { e.alt = true; return e; }
 
-std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcExtendedKeyText(key, modifier); }
+// What a PC key gives, by the PC keyboard's chart.
+std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcchart::keyText(key, modifier); }
 
 // The keys without a character, by KeyboardEvent.key.
 struct NamedChart {
