@@ -292,12 +292,12 @@ void TerminalPlatform::send(const std::string& bytes) {
 void TerminalPlatform::resized() {
     send(screen_.plain());
     werase(stdscr);
+    buildResetSequence(LINES);
     tooSmall_ = LINES < kNeedRows || COLS < kNeedColumns;
     if (tooSmall_) {
         showNotice();
         return;
     }
-    buildResetSequence(LINES);
     if (!firstDraw_) clearok(curscr, TRUE);  // the first update clears anyway
     firstDraw_ = false;
     wnoutrefresh(stdscr);
