@@ -35,8 +35,11 @@ const Display kDisplays[] = {
     {DisplayChoice::Window, windowBuilt, windowAtHand, startWindow},
 };
 
-// --help and --version: the text on standard output, status 1 if it could not
-// all be written (a full disk, a closed pipe), as a silent loss would mislead.
+// --help and --version: the text on standard output; status 1 and a message
+// if it could not all be written (a full disk), as a silent loss would
+// mislead. A closed pipe (`--help | head -1`) ends the program by SIGPIPE, as
+// it ends GNU tools; only where whoever started the game ignores SIGPIPE
+// does the write fail instead, and that is said the same way.
 int say(const std::string& text) {
     if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
         complain("write error on standard output");
