@@ -1,11 +1,23 @@
 // One line on standard error, in the players' language.
 #include "launch/complain.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "launch/command_line.h"
 #include "launch/messages.h"
 
 void complain(const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", kProgram, translated(what, environmentLanguage()).c_str());
+}
+
+void complainWithoutMemory(const char* what) {
+    const std::string_view twin = twinOf(what, environmentLanguage());
+    for (std::string_view part : {std::string_view(kProgram), std::string_view(": "), twin, std::string_view("\n")}) {
+        ssize_t written = write(STDERR_FILENO, part.data(), part.size());
+        (void)written;
+    }
 }

@@ -92,6 +92,7 @@ constexpr Message kMessages[] = {
     // The program.
     {"write error on standard output", "errore di scrittura sullo standard output"},
     {"unexpected failure", "errore imprevisto"},
+    {"out of memory", "memoria esaurita"},
     {"no terminal and no window display to play in (try --terminal or --window)",
      "nessun terminale né finestra in cui giocare (provare --terminal o --window)"},
     // The terminal's refusals.
@@ -183,6 +184,13 @@ std::string wordIn(const Message& message, Language language, const std::vector<
         text += fixed[i];
     }
     return text;
+}
+
+std::string_view twinOf(std::string_view english, Language language) {
+    if (language == Language::English) return english;
+    for (const Message& message : kMessages)
+        if (message.english == english) return message.italian;
+    return english;
 }
 
 std::string translated(const std::string& english, Language language) {

@@ -43,6 +43,10 @@ Language environmentLanguage();
 // (holes beyond the parts stay empty).
 std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts = {});
 
+// The twin of a row without holes, found without allocating anything; the
+// message itself when the language is English or no row is it.
+std::string_view twinOf(std::string_view english, Language language);
+
 // An English message in the language: the twin of the row it matches, with
 // the row's holes filled by what the message had there; the message itself
 // when the language is English or no row matches.

@@ -32,6 +32,7 @@
 
 #include "pc/cp437.h"
 #include "posix/local_clock.h"
+#include "posix/memory_short.h"
 #include "posix/signal_defaults.h"
 #include "terminal/terminal_colours.h"
 #include "pc/key_bytes.h"
@@ -84,6 +85,11 @@ std::string tooSmall(int columns, int rows) {
 
 std::string unknownType(const char* term) { return std::string("unknown terminal type \"") + term + "\""; }
 
+// A library call that failed for want of memory says so in its own way (no
+// such locale, no such terminal type): memory is looked at before believing it.
+constexpr const char* kOutOfMemory = "out of memory";
+std::string unlessMemoryShort(std::string problem) { return memoryShort() ? kOutOfMemory : problem; }
+
 std::string utf8(char32_t c) {
     std::string out;
     if (c < 0x80) {
@@ -118,11 +124,11 @@ std::string refusalBeforeCurses() {
                std::to_string(size.ws_row) + "; " + std::to_string(kNeedColumns) + " x " + std::to_string(kNeedRows) +
                " needed)";
     if (size.ws_col < kNeedColumns || size.ws_row < kNeedRows) return tooSmall(size.ws_col, size.ws_row);
-    if (!useUtf8()) return "no UTF-8 locale available; the game draws its screens in UTF-8";
+    if (!useUtf8()) return unlessMemoryShort("no UTF-8 locale available; the game draws its screens in UTF-8");
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal type is unknown";
     // The type is checked on its own first: a newterm that fails loses memory.
-    if (!knownTerminalType(term, STDOUT_FILENO)) return unknownType(term);
+    if (!knownTerminalType(term, STDOUT_FILENO)) return unlessMemoryShort(unknownType(term));
     return {};
 }
 
@@ -159,7 +165,8 @@ bool TerminalPlatform::startCurses(std::string& problem) {
     set_escdelay(25);
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
-        problem = unknownType(term.c_str());
+        putModesBack();  // whatever newterm set before it failed
+        problem = unlessMemoryShort(unknownType(term.c_str()));
         return false;
     }
     set_term(curses_);

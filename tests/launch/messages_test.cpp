@@ -113,6 +113,14 @@ TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
     for (const Case& c : cases) EXPECT_EQ(translated(c.english, Language::Italian), c.italian);
 }
 
+// Found by the message alone, for when nothing can be allocated.
+TEST(MessageTranslation, TwinOfARowWithoutHoles) {
+    EXPECT_EQ(twinOf("out of memory", Language::Italian), "memoria esaurita");
+    EXPECT_EQ(twinOf("out of memory", Language::English), "out of memory");
+    EXPECT_EQ(twinOf("standard input is not a terminal", Language::Italian), "lo standard input non è un terminale");
+    EXPECT_EQ(twinOf("out of memory!", Language::Italian), "out of memory!");
+}
+
 TEST(MessageTranslation, HolesFilledInOrderAndMissingPartsLeftEmpty) {
     EXPECT_EQ(wordIn(kTryHelpMessage, Language::Italian, {"gioco"}), "Usare 'gioco --help' per maggiori informazioni.");
     EXPECT_EQ(wordIn(kTryHelpMessage, Language::English, {"game"}), "Try 'game --help' for more information.");
