@@ -20,6 +20,7 @@
 #include "game/driver.h"
 #include "launch/command_line.h"
 #include "launch/complain.h"
+#include "launch/locale_charset.h"
 #include "posix/memory_short.h"
 #include "posix/signal_defaults.h"
 #include "terminal/terminal.h"
@@ -102,7 +103,7 @@ void onTerminate() {
 // it ends GNU tools; only where whoever started the game ignores SIGPIPE
 // does the write fail instead, and that is said the same way.
 int say(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+    if (std::fputs(inLocaleCharset(text).c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
         complain("write error on standard output");
         return 1;
     }
@@ -144,7 +145,7 @@ int run(int argc, char** argv) {
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
         complain(line.error);
-        std::fprintf(stderr, "%s\n", wordIn(kTryHelpMessage, environmentLanguage(), {kProgram}).c_str());
+        std::fprintf(stderr, "%s\n", inLocaleCharset(wordIn(kTryHelpMessage, environmentLanguage(), {kProgram})).c_str());
         return 2;
     }
     if (line.help) return say(helpText(environmentLanguage()));

@@ -1,4 +1,4 @@
-// One line on standard error, in the players' language.
+// One line on standard error, in the players' language and character set.
 #include "launch/complain.h"
 
 #include <unistd.h>
@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "launch/command_line.h"
+#include "launch/locale_charset.h"
 #include "launch/messages.h"
 
 void complain(const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, translated(what, environmentLanguage()).c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, inLocaleCharset(translated(what, environmentLanguage())).c_str());
 }
 
 void complainWithoutMemory(const char* what) {

@@ -303,9 +303,51 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"OutputRedirected", redirected("--terminal > out"), "standard output is not a terminal"},
                       Refusal{"UnknownType", withTerm("no-such-terminal"), "unknown terminal type \"no-such-terminal\""},
                       Refusal{"DumbType", withTerm("dumb"), "cannot place the cursor"},
+                      // A locale this system lacks, whose name says it is not UTF-8.
+                      Refusal{"MissingLatin9Locale", withSetup("unset LC_ALL LC_CTYPE; export LANG=xx_YY.ISO-8859-15"),
+                              "the locale's character set is ISO-8859-15; the game's screens need UTF-8"},
                       Refusal{"SizeUnknown", withSetup("stty rows 0 cols 0"),
                               "the terminal does not tell its size (it reports 0 x 0; 80 x 25 needed)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A locale in another character set than UTF-8 is a terminal that would
+// show the game's glyphs as garbage: refused with one line, in that set
+// (Latin-1 here), nothing drawn. With no locale chosen (POSIX), the game
+// draws in UTF-8 as ever. The Latin-1 locale is made with localedef into a
+// folder of the test's own.
+TEST(Exit, ALatin1LocaleIsRefusedInItsOwnCharacterSet) {
+    SKIP_WITHOUT_TMUX();
+    if (tmuxtest::run({"localedef", "--help"}).status != 0) GTEST_SKIP() << "localedef is not installed (libc-bin)";
+    if (!std::filesystem::exists("/usr/share/i18n/locales/it_IT"))
+        GTEST_SKIP() << "the locale sources are not installed (locales)";
+    char pattern[] = "/tmp/amori-locale-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    tmuxtest::run({"localedef", "-i", "it_IT", "-f", "ISO-8859-1", folder + "/it_IT.ISO-8859-1"});
+    ASSERT_TRUE(std::filesystem::exists(folder + "/it_IT.ISO-8859-1")) << "localedef made no locale";
+    Options options;
+    options.recordFromStart = true;
+    options.setup = "unset LC_ALL LC_CTYPE LANGUAGE; export LOCPATH=" + tmuxtest::quoted(folder) + " LANG=it_IT.ISO-8859-1";
+    {
+        Session game(options);
+        EXPECT_EQ(game.waitExit(), 1);
+        ASSERT_TRUE(game.waitFor([&](const tmuxtest::Screen&) { return game.written().find("AFTER-MARK") != std::string::npos; }));
+        const std::string written = game.written();
+        const std::size_t before = written.find("BEFORE-MARK\r\n");
+        ASSERT_NE(before, std::string::npos) << written;
+        EXPECT_EQ(written.substr(before + 13, written.find("AFTER-MARK") - before - 13), "");
+        EXPECT_EQ(game.errors(), "amoricompatibilimetro: il set di caratteri della localizzazione \xe8 ISO-8859-1; "
+                                 "il gioco disegna in UTF-8\n");
+        expectRestored(game);
+    }
+    options.recordFromStart = false;
+    options.setup = "unset LC_ALL LC_CTYPE LANGUAGE; export LANG=POSIX";
+    {
+        Session game(options);
+        EXPECT_TRUE(game.waitForText("Quanti uomini"));
+        EXPECT_TRUE(game.waitForText("▓▒░ AMORICOMPATIBILIMETRO ░▒▓"));
+    }
+    std::filesystem::remove_all(folder);
+}
 
 TEST(Exit, NeitherStreamATerminal) {
     // No tmux needed: standard input from /dev/null, output into a pipe.
