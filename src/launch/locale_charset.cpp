@@ -1,5 +1,8 @@
-// The conversion through iconv, with the players' locale as this thread's
-// for as long as it takes, since transliteration follows the current locale.
+// The conversion through iconv, with the players' character type as the
+// process's for as long as it takes, since transliteration follows the
+// current locale; the one there before is put back. (newlocale() would
+// leave the process's alone, but keeps a little memory for good whenever
+// LOCPATH is set.)
 #include "launch/locale_charset.h"
 
 #include <iconv.h>
@@ -7,6 +10,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -64,19 +68,19 @@ std::string converted(const std::string& utf8, iconv_t cd) {
 
 std::string inLocaleCharset(const std::string& utf8) {
     if (!localeChosen()) return utf8;
-    const locale_t players = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (players == static_cast<locale_t>(0)) return utf8;
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = current ? current : "C";
     std::string out = utf8;
-    const std::string set = nl_langinfo_l(CODESET, players);
-    if (!isUtf8(set)) {
-        const locale_t before = uselocale(players);
-        const iconv_t cd = iconv_open((set + "//TRANSLIT").c_str(), "UTF-8");
-        if (cd != reinterpret_cast<iconv_t>(-1)) {
-            out = converted(utf8, cd);
-            iconv_close(cd);
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        const std::string set = nl_langinfo(CODESET);
+        if (!isUtf8(set)) {
+            const iconv_t cd = iconv_open((set + "//TRANSLIT").c_str(), "UTF-8");
+            if (cd != reinterpret_cast<iconv_t>(-1)) {
+                out = converted(utf8, cd);
+                iconv_close(cd);
+            }
         }
-        uselocale(before);
     }
-    freelocale(players);
+    std::setlocale(LC_CTYPE, before.c_str());
     return out;
 }

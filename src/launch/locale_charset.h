@@ -6,7 +6,7 @@
 // system lacks, or one in UTF-8, the text is left as it is. Otherwise it is
 // converted, letters the set lacks transliterated as that locale does it
 // ("e" for an "è" the set has not), and a character with no such stand-in
-// becomes "?". Nothing here changes the process's own locale.
+// becomes "?". The process's own locale is as it was afterwards.
 #pragma once
 
 #include <string>
