@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +145,8 @@ struct Sweep {
     const char* lang;
     const char* line;  // what the program says, as the terminal shows it
 };
+
+void PrintTo(const Sweep& s, std::ostream* out) { *out << "LANG=" << s.lang; }
 
 class MemoryShort : public ::testing::TestWithParam<Sweep> {};
 
