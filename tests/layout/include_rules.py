@@ -40,7 +40,7 @@ MAY_INCLUDE = {
     "pc": {"console", "pc"},
     "pixels": {"console", "pc", "pixels"},
     "host": {"host"},
-    "launch": {"launch"},
+    "launch": {"launch", "host"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
     "main.cpp": {"game", "launch", "host", "terminal", "window"},
