@@ -11,3 +11,7 @@
 
 void complain(const std::string& what);
 void complain(const Complaint& what);
+
+// The same line for a message without holes, written without allocating
+// anything: for when memory has run out.
+void complainWithoutMemory(const char* what);

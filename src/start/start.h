@@ -20,6 +20,10 @@ struct Message {
     std::string_view italian;
 };
 
+// Memory ran out: the program's own words for it, which a display hands
+// back too when a refusal of its own is only memory running short.
+inline constexpr Message kOutOfMemoryMessage{"out of memory", "memoria esaurita"};
+
 // A complaint as a display makes it: the row that words it and what fills
 // its holes, in order (a size, a terminal type, a library's own words).
 struct Complaint {

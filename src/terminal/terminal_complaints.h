@@ -1,5 +1,7 @@
 // The terminal display's refusals, each in English and Italian side by side
-// (start/start.h): the program words them in the players' language.
+// (start/start.h): the program words them in the players' language. A
+// refusal that memory running short explains is the program's own
+// kOutOfMemoryMessage instead.
 //
 // Invariants: kTerminalComplaints lists every row once, so that the message
 // tests check each for its holes and its width.
@@ -23,6 +25,9 @@ inline constexpr Message kTerminalTooSmall{"the terminal is {} x {}; the game ne
                                            "il terminale misura {} x {}; il gioco richiede almeno {} x {}"};
 inline constexpr Message kNoUtf8Locale{"no UTF-8 locale available; the game draws its screens in UTF-8",
                                        "nessuna localizzazione UTF-8 disponibile; il gioco disegna in UTF-8"};
+// Its hole: the locale's character set.
+inline constexpr Message kLocaleNotUtf8{"the locale's character set is {}; the game's screens need UTF-8",
+                                        "il set di caratteri della localizzazione è {}; il gioco disegna in UTF-8"};
 inline constexpr Message kTermNotSet{"TERM is not set, so the terminal type is unknown",
                                      "TERM non è impostata, quindi il tipo di terminale è sconosciuto"};
 inline constexpr Message kUnknownTerminalType{"unknown terminal type \"{}\"",
@@ -32,5 +37,6 @@ inline constexpr Message kTerminalCannotPlaceCursor{"the terminal type \"{}\" ca
 
 inline constexpr const Message* kTerminalComplaints[] = {
     &kTerminalNotBuilt, &kInputNotTerminal,     &kOutputNotTerminal,         &kTerminalSizeUnknown, &kTerminalTooSmall,
-    &kNoUtf8Locale,     &kTermNotSet,           &kUnknownTerminalType,       &kTerminalCannotPlaceCursor,
+    &kNoUtf8Locale,     &kLocaleNotUtf8,        &kTermNotSet,                &kUnknownTerminalType,
+    &kTerminalCannotPlaceCursor,
 };

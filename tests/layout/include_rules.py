@@ -46,7 +46,7 @@ MAY_INCLUDE = {
     "host": {"host"},
     "start": {"start"},
     # The one table of the program's texts words the displays' complaints too.
-    "launch": {"launch", "start"},
+    "launch": {"launch", "host", "start"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
     "main.cpp": {"play", "game", "launch", "host", "start", "terminal", "window"},
