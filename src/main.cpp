@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "play/driver.h"
 #include "launch/command_line.h"
 #include "launch/complain.h"
 #include "host/host.h"
+#include "start/start.h"
 #include "terminal/terminal.h"
 #include "window/window.h"
 
@@ -33,7 +34,7 @@ struct Display {
     unsigned systems;      // HostSystem bits
     bool (*built)();
     bool (*atHand)();  // whether the automatic choice may take it
-    std::unique_ptr<Platform> (*start)(const DisplayRequest&, std::string& problem);
+    std::unique_ptr<Platform> (*start)(const DisplayRequest&, Complaint& refusal);
 };
 
 // Without a display option: the terminal the game was started from, else a
@@ -116,10 +117,10 @@ int say(const std::string& text) {
 // One game on a display; the display is given back on every way out, and
 // a signal that ended the game then ends the process as it would have.
 int play(const Display& display, const DisplayRequest& request) {
-    std::string problem;
-    std::unique_ptr<Platform> platform = display.start(request, problem);
+    Complaint refusal;
+    std::unique_ptr<Platform> platform = display.start(request, refusal);
     if (!platform) {
-        complain(problem);
+        complain(refusal);
         return 1;
     }
     int status = 0;
@@ -153,7 +154,7 @@ int run(int argc, char** argv) {
     }
     if (line.help) return say(helpText(environmentLanguage()));
     if (line.version) return say(versionText(environmentLanguage()));
-    const DisplayRequest request{line.fullscreen, complain};
+    const DisplayRequest request{line.fullscreen, [](const Complaint& what) { complain(what); }};
     for (const Display& display : kDisplays) {
         if (existsHere(display) && line.display == display.choice) return play(display, request);
     }

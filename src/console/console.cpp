@@ -14,13 +14,9 @@ void openDisplay(Console& con) {
     con.scrolledRows = 0;
 }
 
-void closeDisplay(Console& con) {
+void endProgram(Console& con, int status) {
     if (con.platform) con.platform->close();
-}
-
-void endProgram(Console& con, int status, int signal) {
-    closeDisplay(con);
-    throw GameOver{status, signal};
+    throw GameOver{status};
 }
 
 Text pollKey(Console& con) {
@@ -41,7 +37,7 @@ void waitOnPlatform(Console& con, Waiting what, int milliseconds) {
         con.scrolledRows = 0;
     }
     con.platform->wait(what, milliseconds);
-    if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig, sig);
+    if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig);
     if (con.platform->endRequested()) endProgram(con);
 }
 

@@ -21,3 +21,7 @@ void complainWithoutMemory(const char* what) {
         std::fwrite(part.data(), 1, part.size(), stderr);
     }
 }
+
+void complain(const Complaint& what) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, inLocaleCharset(worded(what, environmentLanguage())).c_str());
+}

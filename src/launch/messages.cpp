@@ -92,40 +92,10 @@ constexpr Message kMessages[] = {
     // The program.
     {"write error on standard output", "errore di scrittura sullo standard output"},
     {"unexpected failure", "errore imprevisto"},
-    {"out of memory", "memoria esaurita"},
+    kOutOfMemoryMessage,
     {"no terminal and no window display to play in (try --terminal or --window)",
      "nessun terminale né finestra in cui giocare (provare --terminal o --window)"},
     {"this system has no such display", "questo sistema non ha lo schermo richiesto"},
-    // The terminal's refusals.
-    {"this build has no terminal display (it was built without ncursesw)",
-     "questa versione non ha il terminale come schermo (è compilata senza ncursesw)"},
-    {"standard input is not a terminal", "lo standard input non è un terminale"},
-    {"standard output is not a terminal", "lo standard output non è un terminale"},
-    {"the terminal does not tell its size (it reports {} x {}; {} x {} needed)",
-     "il terminale non dice la sua dimensione (riporta {} x {}; ne servono {} x {})"},
-    {"the terminal is {} x {}; the game needs at least {} x {}",
-     "il terminale misura {} x {}; il gioco richiede almeno {} x {}"},
-    {"no UTF-8 locale available; the game draws its screens in UTF-8",
-     "nessuna localizzazione UTF-8 disponibile; il gioco disegna in UTF-8"},
-    {"the locale's character set is {}; the game's screens need UTF-8",
-     "il set di caratteri della localizzazione è {}; il gioco disegna in UTF-8"},
-    {"TERM is not set, so the terminal type is unknown",
-     "TERM non è impostata, quindi il tipo di terminale è sconosciuto"},
-    {"unknown terminal type \"{}\"", "tipo di terminale \"{}\" sconosciuto"},
-    {"the terminal type \"{}\" cannot place the cursor", "il tipo di terminale \"{}\" non sa posizionare il cursore"},
-    // The window's refusals.
-    {"this build has no window display (it was built without SDL2)",
-     "questa versione non ha la finestra come schermo (è compilata senza SDL2)"},
-    {"no window display can be opened ({})", "non si può aprire nessuna finestra ({})"},
-    {"no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)",
-     "nessun desktop per la finestra (né DISPLAY né WAYLAND_DISPLAY è impostata)"},
-    {"no window display can be opened on {} {} ({})", "non si può aprire nessuna finestra su {} {} ({})"},
-    {"the game's window cannot be opened ({})", "la finestra del gioco non si può aprire ({})"},
-    {"the video driver {} shows no window (SDL_VIDEODRIVER asks for it)",
-     "il driver video {} non mostra alcuna finestra (lo chiede SDL_VIDEODRIVER)"},
-    {"the screen has {} colours ({} bits a pixel); the window needs 15 bits or more",
-     "lo schermo ha {} colori ({} bit per pixel); la finestra ne richiede almeno 15"},
-    {"the display closed", "lo schermo si è chiuso"},
 };
 
 constexpr std::string_view kHole = "{}";
@@ -211,6 +181,10 @@ std::string wordIn(const Message& message, Language language, const std::vector<
         text += fixed[i];
     }
     return text;
+}
+
+std::string worded(const Complaint& complaint, Language language) {
+    return wordIn(*complaint.message, language, complaint.parts);
 }
 
 std::string_view twinOf(std::string_view english, Language language) {

@@ -3,11 +3,12 @@
 //
 // Invariants: each row of the table is one English text and its Italian
 // twin, with the same number of "{}" holes in the same order (the parts that
-// vary: an option, a size, a terminal type, a library's own words), and no
-// line of either wider than 79 columns. The displays and the parser word
-// their messages in English; a message is put into the players' language at
-// the one point where it is printed, by finding the row it was made from.
-// A message no row matches is printed as it came.
+// vary: an option, a size, a library's own words), and no line of either
+// wider than 79 columns. The parser and the program word their messages in
+// English; a message is put into the players' language at the one point
+// where it is printed, by finding the row it was made from. A message no
+// row matches is printed as it came. The displays' complaints carry their
+// own rows (start/start.h) and need no finding.
 #pragma once
 
 #include <span>
@@ -15,12 +16,9 @@
 #include <string_view>
 #include <vector>
 
-enum class Language { English, Italian };
+#include "start/start.h"
 
-struct Message {
-    std::string_view english;
-    std::string_view italian;
-};
+enum class Language { English, Italian };
 
 // The usage text, with the program's name in its two holes.
 extern const Message kHelpMessage;
@@ -57,3 +55,5 @@ std::string_view twinOf(std::string_view english, Language language);
 // the row's holes filled by what the message had there; the message itself
 // when the language is English or no row matches.
 std::string translated(const std::string& english, Language language);
+// A display's complaint in the language: its own row, its holes filled.
+std::string worded(const Complaint& complaint, Language language);

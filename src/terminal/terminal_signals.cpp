@@ -31,11 +31,12 @@ namespace {
 // rest is left as it is: SIGTTIN and SIGTTOU stop a background process that
 // reads or sets the terminal, which is the shell's then, nothing to give
 // back; SIGWINCH becomes curses' resize. SIGKILL cannot be caught, so the
-// terminal stays as it is; after SIGSTOP, the SIGCONT redraws.
-enum class Handling { AskToEnd, Fault, Stop, Continue, Leave, Uncatchable };
+// terminal stays as it is; after SIGSTOP, the SIGCONT redraws. Both are
+// left as they are too, as nothing can catch them.
+enum class Handling { AskToEnd, Fault, Stop, Continue, Leave };
 
 Handling handlingOf(const SignalAction& rule) {
-    if (!catchable(rule.signal)) return Handling::Uncatchable;
+    if (!catchable(rule.signal)) return Handling::Leave;
     switch (rule.action) {
     case SignalDefault::Terminate:
     case SignalDefault::CoreDump: return faultSignal(rule.signal) ? Handling::Fault : Handling::AskToEnd;
@@ -152,8 +153,7 @@ void handle(int sig, Handling handling) {
     case Handling::Fault: installFault(sig); break;
     case Handling::Stop: installFlag(sig, onStopSignal); break;
     case Handling::Continue: installFlag(sig, onContinueSignal); break;
-    case Handling::Leave:
-    case Handling::Uncatchable: break;
+    case Handling::Leave: break;
     }
 }
 

@@ -7,9 +7,10 @@
 //
 // Invariants: the page is in one of three states, shown as body[data-state]:
 // "loading" until the game opens its display, "playing", then "over" once
-// the game has ended. Keys typed while loading are kept (up to the PC's
-// fifteen-key buffer) and handed over when the display opens, so an early key
-// reaches the setup screen as type-ahead. The browser's own keys (reload,
+// the game has ended. Keys typed while loading are kept as typed and handed
+// over in order when the display opens, so an early key reaches the setup
+// screen as type-ahead; the game's own key buffer then keeps them by its one
+// rule (how many wait, ESC never dropped), which the page does not repeat. The browser's own keys (reload,
 // navigation, address bar, zoom, tabs, full screen, developer tools) always
 // stay the browser's; other keys are kept from the browser only when the
 // game takes them, never once the game is over. From the first key the game
@@ -33,7 +34,6 @@ var AmoriWebLibrary = {
     area: null,
     picture: [0, 0, 0, 0],
     policyRefused: false,
-    loadStartedAt: 0,
     firstPictureAt: -1,
     presents: 0,
     bands: [],
@@ -48,7 +48,6 @@ var AmoriWebLibrary = {
     install: function() {
       if (typeof document === 'undefined') return;
       document.documentElement.setAttribute('data-script', 'ran');
-      AmoriWeb.loadStartedAt = performance.now();
       AmoriWeb.canvas = document.getElementById('screen');
       AmoriWeb.context = AmoriWeb.canvas.getContext('2d', {alpha: false});
       AmoriWeb.setState('loading');
@@ -242,10 +241,9 @@ var AmoriWebLibrary = {
     sendKey: function(key, code, modifiers) {
       if (AmoriWeb.state === 'over') return false;
       if (AmoriWeb.state === 'loading') {
-        // As the game's own buffer: 15 keys wait, and ESC, the way out, takes
-        // the newest one's place rather than being dropped.
-        if (AmoriWeb.early.length < 15) AmoriWeb.early.push([key, code, modifiers]);
-        else if (key === 'Escape') AmoriWeb.early[AmoriWeb.early.length - 1] = [key, code, modifiers];
+        // The game is not running yet to say what it keeps: every key is
+        // kept until the display opens, a handful while a page loads.
+        AmoriWeb.early.push([key, code, modifiers]);
         return true;
       }
       var top = stackSave();

@@ -16,6 +16,7 @@
 
 #include "host/host.h"
 #include "pixels/glyph_square.h"
+#include "window/window_complaints.h"
 #include "window/window_keys.h"
 #include "window/window_x11.h"
 
@@ -60,26 +61,25 @@ bool showsNothing(const char* driver) {
 // WAYLAND_DISPLAY does; SDL's own choice only where SDL_VIDEODRIVER asks
 // for one. Never SDL's drivers that show nothing (offscreen, dummy): a game
 // nobody can see would wait for ever.
-bool startVideo(std::string& problem) {
+bool startVideo(Complaint& refusal) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (isSet("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            problem = std::string("no window display can be opened (") + SDL_GetError() + ")";
+            refusal = {&kNoWindowDisplay, {SDL_GetError()}};
             return false;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!showsNothing(driver)) return true;
-        problem = std::string("the video driver ") + driver + " shows no window (SDL_VIDEODRIVER asks for it)";
+        refusal = {&kDriverShowsNothing, {driver}};
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    problem = "no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    refusal = {&kNoDesktop, {}};
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         if (!isSet(variable)) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, variable[0] == 'D' ? "x11" : "wayland");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        problem = std::string("no window display can be opened on ") + variable + " " + std::getenv(variable) + " (" +
-                  SDL_GetError() + ")";
+        refusal = {&kNoWindowDisplayOn, {variable, std::getenv(variable), SDL_GetError()}};
     }
     return false;
 }
@@ -115,13 +115,13 @@ WindowPlatform::~WindowPlatform() { close(); }
 bool WindowPlatform::displayAvailable() {
     prepareSdl();
     // Left initialised: start() uses it, and it lives until the process ends.
-    std::string problem;
-    return startVideo(problem);
+    Complaint refusal;
+    return startVideo(refusal);
 }
 
-bool WindowPlatform::start(bool fullscreen, std::string& problem) {
+bool WindowPlatform::start(bool fullscreen, Complaint& refusal) {
     prepareSdl();
-    if (!startVideo(problem)) {
+    if (!startVideo(refusal)) {
         SDL_Quit();
         return false;
     }
@@ -159,10 +159,9 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
         // map), not even on a surface of its own: say so plainly.
         const int depth = desktopDepth(window_);
         if (depth > 0 && depth <= 8)
-            problem = "the screen has " + std::to_string(1 << depth) + " colours (" + std::to_string(depth) +
-                      " bits a pixel); the window needs 15 bits or more";
+            refusal = {&kTooFewColours, {std::to_string(1 << depth), std::to_string(depth)}};
         else
-            problem = std::string("the game's window cannot be opened (") + SDL_GetError() + ")";
+            refusal = {&kWindowCannotOpen, {SDL_GetError()}};
         close();
         return false;
     }

@@ -23,6 +23,7 @@
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
 #include "pixels/picture_view.h"
+#include "start/start.h"
 #include "window/window_beep.h"
 #include "window/window_layout.h"
 
@@ -36,7 +37,7 @@ public:
     // Opens the window (hidden until open()) and its renderer; the audio
     // waits for the first beep.
     // On failure returns false with a one-line reason, nothing left open.
-    bool start(bool fullscreen, std::string& problem);
+    bool start(bool fullscreen, Complaint& refusal);
 
     // True when SDL can open a window on this desktop. Takes the signals
     // first, as start() does, since SDL may start threads.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "window/window_complaints.h"
+
 #ifdef AMORI_WINDOW_X11
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -15,7 +17,7 @@ namespace {
 
 XErrorHandler gPrevious = nullptr;
 bool gTaken = false;
-void (*gComplain)(const std::string&) = nullptr;
+void (*gComplain)(const Complaint&) = nullptr;
 
 bool onX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -30,15 +32,15 @@ int onXError(Display* display, XErrorEvent* error) {
 // Xlib ends the process if this returns; nothing can be shown any more.
 int onConnectionLost(Display*) {
     if (gComplain)
-        gComplain("the display closed");
+        gComplain({&kDisplayClosed, {}});
     else
-        std::fputs("the display closed\n", stderr);
+        std::fprintf(stderr, "%s\n", std::string(kDisplayClosed.english).c_str());
     _exit(1);
 }
 
 }  // namespace
 
-void reportLostDisplayBy(void (*complain)(const std::string& what)) { gComplain = complain; }
+void reportLostDisplayBy(void (*complain)(const Complaint& what)) { gComplain = complain; }
 
 void takeXErrors() {
     if (!onX11() || gTaken) return;
@@ -95,7 +97,7 @@ double desktopXftDpi(SDL_Window* window) {
     return dpi > 0 ? dpi : 0;
 }
 #else
-void reportLostDisplayBy(void (*)(const std::string&)) {}
+void reportLostDisplayBy(void (*)(const Complaint&)) {}
 void takeXErrors() {}
 void watchForDestroyedWindow() {}
 bool windowDestroyed(const SDL_Event&, SDL_Window*) { return false; }

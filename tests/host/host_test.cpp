@@ -125,7 +125,7 @@ TEST(HostEndRequests, EndingAsAskedEndsByThatSignalThoughItIsBlocked) {
 TEST(HostSignalTable, EachStandardSignalOnceInNumberOrder) {
     int previous = 0;
     for (const SignalAction& s : kStandardSignals) {
-        EXPECT_GT(s.signal, previous) << s.name;
+        EXPECT_GT(s.signal, previous) << "after signal " << previous;
         previous = s.signal;
     }
     // Linux numbers its standard signals 1 to 31, every one a signal.

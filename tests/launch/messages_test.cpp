@@ -1,13 +1,15 @@
-// The table of texts walked whole (every row has its Italian twin, with the
-// same holes, and no line wider than 79 columns), the language read from
-// the environment in POSIX order with LANGUAGE first as gettext reads it,
-// and real messages put into Italian.
+// The table of texts and every display's complaints walked whole (every row
+// has its Italian twin, with the same holes, and no line wider than 79
+// columns), the language read from the environment in POSIX order with
+// LANGUAGE first as gettext reads it, and real messages put into Italian.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "launch/messages.h"
+#include "terminal/terminal_complaints.h"
+#include "window/window_complaints.h"
 
 namespace {
 
@@ -31,8 +33,18 @@ std::size_t widestLine(std::string_view text) {
     return widest;
 }
 
+// The program's own rows, then each display's complaints.
+std::vector<const Message*> everyRow() {
+    std::vector<const Message*> rows;
+    for (const Message& message : messageTable()) rows.push_back(&message);
+    for (const Message* message : kTerminalComplaints) rows.push_back(message);
+    for (const Message* message : kWindowComplaints) rows.push_back(message);
+    return rows;
+}
+
 TEST(MessageTable, EveryRowHasItsTwinWithTheSameHolesWithin79Columns) {
-    for (const Message& message : messageTable()) {
+    for (const Message* row : everyRow()) {
+        const Message& message = *row;
         SCOPED_TRACE(std::string(message.english));
         EXPECT_FALSE(message.english.empty());
         EXPECT_FALSE(message.italian.empty());
@@ -133,19 +145,9 @@ TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
         const char* italian;
     };
     const Case cases[] = {
-        {"standard input is not a terminal", "lo standard input non è un terminale"},
         {"unrecognized option '--bogus'", "opzione '--bogus' non riconosciuta"},
         {"option '--f' is ambiguous", "l'opzione '--f' è ambigua"},
-        {"the terminal is 70 x 20; the game needs at least 80 x 25",
-         "il terminale misura 70 x 20; il gioco richiede almeno 80 x 25"},
-        {"the terminal does not tell its size (it reports 0 x 0; 80 x 25 needed)",
-         "il terminale non dice la sua dimensione (riporta 0 x 0; ne servono 80 x 25)"},
-        {"unknown terminal type \"vt52x\"", "tipo di terminale \"vt52x\" sconosciuto"},
-        // A library's own words stay as they are, parentheses and all.
-        {"no window display can be opened on DISPLAY :9 (Couldn't open X11 display (maybe))",
-         "non si può aprire nessuna finestra su DISPLAY :9 (Couldn't open X11 display (maybe))"},
-        {"no window display can be opened (No available video device)",
-         "non si può aprire nessuna finestra (No available video device)"},
+        {"--terminal and --window exclude each other", "--terminal e --window si escludono a vicenda"},
         // A message no row knows is printed as it came.
         {"the display went away", "the display went away"},
         {"standard input is not a terminal, really", "standard input is not a terminal, really"},
@@ -154,11 +156,46 @@ TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
     for (const Case& c : cases) EXPECT_EQ(translated(c.english, Language::Italian), c.italian);
 }
 
+// The displays' complaints as they make them, in both languages.
+TEST(MessageTranslation, ComplaintsAsTheDisplaysMakeThem) {
+    struct Case {
+        Complaint complaint;
+        const char* english;
+        const char* italian;
+    };
+    const Case cases[] = {
+        {{&kInputNotTerminal, {}}, "standard input is not a terminal", "lo standard input non è un terminale"},
+        {{&kTerminalTooSmall, {"70", "20", "80", "25"}},
+         "the terminal is 70 x 20; the game needs at least 80 x 25",
+         "il terminale misura 70 x 20; il gioco richiede almeno 80 x 25"},
+        {{&kTerminalSizeUnknown, {"0", "0", "80", "25"}},
+         "the terminal does not tell its size (it reports 0 x 0; 80 x 25 needed)",
+         "il terminale non dice la sua dimensione (riporta 0 x 0; ne servono 80 x 25)"},
+        {{&kUnknownTerminalType, {"vt52x"}}, "unknown terminal type \"vt52x\"",
+         "tipo di terminale \"vt52x\" sconosciuto"},
+        // A library's own words stay as they are, parentheses and all.
+        {{&kNoWindowDisplayOn, {"DISPLAY", ":9", "Couldn't open X11 display (maybe)"}},
+         "no window display can be opened on DISPLAY :9 (Couldn't open X11 display (maybe))",
+         "non si può aprire nessuna finestra su DISPLAY :9 (Couldn't open X11 display (maybe))"},
+        {{&kNoWindowDisplay, {"No available video device"}},
+         "no window display can be opened (No available video device)",
+         "non si può aprire nessuna finestra (No available video device)"},
+        {{&kDisplayClosed, {}}, "the display closed", "lo schermo si è chiuso"},
+        {{&kLocaleNotUtf8, {"ISO-8859-1"}}, "the locale's character set is ISO-8859-1; the game's screens need UTF-8",
+         "il set di caratteri della localizzazione è ISO-8859-1; il gioco disegna in UTF-8"},
+        {{&kOutOfMemoryMessage, {}}, "out of memory", "memoria esaurita"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(worded(c.complaint, Language::English), c.english);
+        EXPECT_EQ(worded(c.complaint, Language::Italian), c.italian);
+    }
+}
+
 // Found by the message alone, for when nothing can be allocated.
 TEST(MessageTranslation, TwinOfARowWithoutHoles) {
     EXPECT_EQ(twinOf("out of memory", Language::Italian), "memoria esaurita");
     EXPECT_EQ(twinOf("out of memory", Language::English), "out of memory");
-    EXPECT_EQ(twinOf("standard input is not a terminal", Language::Italian), "lo standard input non è un terminale");
+    EXPECT_EQ(twinOf("unexpected failure", Language::Italian), "errore imprevisto");
     EXPECT_EQ(twinOf("out of memory!", Language::Italian), "out of memory!");
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The rooms of src/ and what each may include, checked over every #include
 line: the game's rooms reach no display and none of the pieces the displays
-share, the console reaches nothing above it, the shared pieces reach no
+share, and stand in a strict order of floors (console, bank, the game state
+and helpers, the phases, the driver), none including a floor above it, the
+console reaches nothing above it, the shared pieces reach no
 display, and no display reaches another. A display library's own headers
 (curses, SDL, X11, Emscripten) appear only in that display's room. A
 system's own headers appear only where that system is known: Win32's
@@ -24,29 +26,37 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import testkit  # noqa: E402
 
-GAME = {"console", "bank", "game", "players", "results"}
+# The game's rooms, floor by floor: each floor may include the floors below
+# it and itself, never a floor above, nor a room beside it on its own floor.
+# The phases (players, results) share the game state and helpers of game/,
+# and the driver in play/ conducts them; so game/ includes no phase.
+GAME_FLOORS = [{"console"}, {"bank"}, {"game"}, {"players", "results"}, {"play"}]
+GAME = set().union(*GAME_FLOORS)
 SHARED = {"pc", "pixels", "host"}
+# Where the program's entry point and the native displays' start functions meet.
+START = {"start"}
 DISPLAYS = {"terminal", "window", "web"}
 LAUNCH = {"launch"}
-EVERY = GAME | SHARED | DISPLAYS | LAUNCH
+EVERY = GAME | SHARED | START | DISPLAYS | LAUNCH
 
 # The rooms each room may include, its own among them.
 MAY_INCLUDE = {
-    "console": {"console"},
-    "bank": {"console", "bank"},
-    "game": GAME,
-    "players": GAME,
-    "results": GAME,
     "pc": {"console", "pc"},
     "pixels": {"console", "pc", "pixels"},
     "host": {"host"},
-    "launch": {"launch", "host"},
+    "start": {"start"},
+    # The one table of the program's texts words the displays' complaints too.
+    "launch": {"launch", "host", "start"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
-    "main.cpp": {"game", "launch", "host", "terminal", "window"},
+    "main.cpp": {"play", "game", "launch", "host", "start", "terminal", "window"},
 }
+for floor, rooms in enumerate(GAME_FLOORS):
+    below = set().union(*GAME_FLOORS[:floor])
+    for room in rooms:
+        MAY_INCLUDE[room] = below | {room}
 for display in DISPLAYS:
-    MAY_INCLUDE[display] = GAME | SHARED | {display}
+    MAY_INCLUDE[display] = GAME | SHARED | START | {display}
 
 # A library's headers, by the room that alone may use them: each display's
 # library, and libpng, which only the pixels' PNG writer uses (the page,

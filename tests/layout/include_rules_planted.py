@@ -29,6 +29,12 @@ PLANTS = [
     ("terminal/terminal_start.cpp", "#include <mmsystem.h>", "a Win32 header outside"),
     ("host/host.h", '#include "console/grid.h"', "host may not include console"),
     ("game/game.cpp", '#include "host/host.h"', "game may not include host"),
+    ("game/waiting.cpp", '#include "players/players.h"', "game may not include players"),
+    ("results/rankings.cpp", '#include "players/players.h"', "results may not include players"),
+    ("players/name_entry.cpp", '#include "play/driver.h"', "players may not include play"),
+    ("console/grid.cpp", '#include "bank/question_bank.h"', "console may not include bank"),
+    ("start/start.h", '#include "console/grid.h"', "start may not include console"),
+    ("game/game.cpp", '#include "start/start.h"', "game may not include start"),
     ("main.cpp", "#include <X11/Xlib.h>", "the window room's library outside its room"),
 ]
 

@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import testkit  # noqa: E402
 
 COMPILER = "x86_64-w64-mingw32-g++-posix"
-ROOMS = ["console", "bank", "game", "players", "results", "pc", "pixels", "launch", "host/win32"]
+ROOMS = ["console", "bank", "game", "players", "results", "play", "pc", "pixels", "start", "launch", "host/win32"]
 HEADERS = ["host/host.h"]  # the host's neutral header, above its two halves
 # The PNG writer serves the native tools and tests through libpng, which no
 # Windows build here has; the program itself writes no file.

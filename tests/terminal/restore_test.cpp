@@ -53,8 +53,8 @@ void PrintTo(const Case& c, std::ostream* out) {
 [[noreturn]] void child(Leave leave, bool scrolled) {
     setenv("TERM", "tmux-256color", 1);
     TerminalPlatform terminal;  // as in main: exit() does not destroy it
-    std::string problem;
-    if (!terminal.start(problem)) _exit(90);
+    Complaint refusal;
+    if (!terminal.start(refusal)) _exit(90);
     terminal.open();
     Grid grid;
     grid.at(1, 1) = Cell{'X', 4};

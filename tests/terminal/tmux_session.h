@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "pc/utf8.h"
 #include "support/run_command.h"
 
 #include <chrono>
@@ -82,35 +83,10 @@ inline std::string quoted(const std::string& s) {
     return q + "'";
 }
 
-inline void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 character at s[i], advancing i; 0xFFFD for a bad byte.
+// Decodes one UTF-8 character at s[i], advancing i; 0xFFFD for a bad one.
 inline char32_t nextUtf8(const std::string& s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    int more = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (more < 0) return 0xFFFD;
-    char32_t c = more == 0 ? b : more == 1 ? (b & 0x1F) : more == 2 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 0; k < more; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) >> 6) != 2) return 0xFFFD;
-        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return c;
+    const long c = decodeUtf8(s, i);
+    return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
 }
 
 struct ScreenCell {
@@ -128,7 +104,7 @@ struct Screen {
     // Columns first..last of a row, as UTF-8.
     std::string text(int row, int first, int last) const {
         std::string out;
-        for (int c = first; c <= last; ++c) appendUtf8(out, at(row, c).ch);
+        for (int c = first; c <= last; ++c) out += encodeUtf8(at(row, c).ch);
         return out;
     }
     std::string line(int row) const {

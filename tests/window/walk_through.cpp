@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/scripted_platform.h"
-#include "game/driver.h"
+#include "play/driver.h"
 
 namespace xvfbtest {
 

@@ -1,4 +1,6 @@
 // The local clock and the system's name, from the POSIX clock and time zone.
+// The wall clock in local time, as the PC's clock read it: the game's
+// pauses count on it and allow for its passing midnight.
 #include "host/host.h"
 
 #include <ctime>

@@ -16,7 +16,6 @@ enum class SignalDefault { Terminate, CoreDump, Ignore, Stop, Continue };
 
 struct SignalAction {
     int signal;
-    const char* name;
     SignalDefault action;
 };
 

@@ -1,5 +1,5 @@
 // The game's one straight run: title, setup, names, draw, questions, results.
-#include "game/driver.h"
+#include "play/driver.h"
 
 #include "game/colours.h"
 #include "game/question_draw.h"

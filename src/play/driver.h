@@ -1,4 +1,7 @@
-// The game from the title box to the endless results show.
+// The conductor above the phases: it runs setup, names, the draw, the
+// questions and the results in order over one Game it owns. It sits in a
+// room of its own so that the phases include the game state below them and
+// nothing below includes a phase.
 #pragma once
 
 #include "game/game.h"
@@ -11,5 +14,6 @@ int runGame(Platform& platform);
 // results show at the end never returns. Tests call this to look at the
 // game state afterwards.
 [[noreturn]] void playGame(Game& game);
-// Draws the title box.
+// The title box stays on screen around the setup questions, which draw
+// only their own rows; exposed so that the setup screen's tests see it whole.
 void drawTitleBox(Console& con);
