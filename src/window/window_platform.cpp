@@ -4,9 +4,11 @@
 // one before: picture_ (palette numbers, brought to each presented grid by
 // updatePicture, which names the grid rows that changed), scaled_ (those
 // rows' output lines, nearest neighbour, in 0xAARRGGBB) and the streaming
-// texture (only the changed lines uploaded). Showing draws black, then the
-// texture 1:1 in its letterboxed place, and presents; it happens only when
-// the grid changed or the window needs it (exposed, resized).
+// texture (only the changed lines uploaded). Showing draws black bars where
+// the picture leaves room, then the texture 1:1 in its letterboxed place,
+// and presents; it happens only when the grid changed or the window needs
+// it (exposed, resized), and never before the first grid: the game's first
+// frame is its title.
 #include "window/window_platform.h"
 
 #include <algorithm>
@@ -132,13 +134,20 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
     roomWidth_ = usable.w;
     roomHeight_ = usable.h;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // Hidden until open(), at its default size by then.
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
+    // Hidden until open(), made at once at the size of a plain desktop, so
+    // that no resize follows it there; the desktop's dpi, which needs the
+    // window to be read, changes it only on a high-dpi desktop.
+    defaultWindowSize(roomWidth_, roomHeight_, 0, windowedWidth_, windowedHeight_);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_,
+                               windowedHeight_, flags);
     if (window_ != nullptr) {
         dpi_ = desktopDpi(window_);
+        const int plainWidth = windowedWidth_;
         defaultWindowSize(roomWidth_, roomHeight_, dpi_, windowedWidth_, windowedHeight_);
-        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        if (windowedWidth_ != plainWidth) {
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
         if (fullscreen) {
             // Desktop-sized from the start, so the picture is right even
             // where no window manager acts on the request for full screen.
@@ -185,8 +194,10 @@ void WindowPlatform::open() {
     mustFitDesktop_ = !fullscreen_;
     SDL_StartTextInput();
     showPointer(!fullscreen_);
+    // Nothing is drawn until the game presents its first grid: the title is
+    // the window's first frame, with no black one before it.
+    pictured_ = false;
     fitToWindow();
-    show();
 }
 
 // Once the window is shown the window manager frames it, and the frame's
@@ -294,7 +305,9 @@ void WindowPlatform::fitToWindow() {
     if (area_.width > 0 && area_.height > 0)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area_.width,
                                      area_.height);
-    upload(~std::uint32_t{0});
+    // The picture is opaque: copied as it is, not blended by its alpha.
+    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    if (pictured_) upload(~std::uint32_t{0});
     mustShow_ = true;
 }
 
@@ -323,10 +336,15 @@ void WindowPlatform::upload(std::uint32_t rows) {
 }
 
 void WindowPlatform::show() {
+    if (renderer_ == nullptr || !pictured_) return;
     mustShow_ = false;
-    if (renderer_ == nullptr) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black bars only where the picture leaves room for them.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (texture_ == nullptr || area_.width != width || area_.height != height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (texture_) {
         SDL_Rect where{area_.x, area_.y, area_.width, area_.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &where);
@@ -337,7 +355,12 @@ void WindowPlatform::show() {
 void WindowPlatform::present(const Grid& grid, int scrolledRows) {
     if (!open_) return;
     takeEvents();  // a pending resize changes where the picture goes
-    const std::uint32_t rows = updatePicture(picture_, shown_, grid, scrolledRows);
+    std::uint32_t rows = updatePicture(picture_, shown_, grid, scrolledRows);
+    if (!pictured_) {
+        // The texture holds nothing yet: every line, blank rows too.
+        pictured_ = true;
+        rows = ~std::uint32_t{0};
+    }
     if (rows != 0) {
         upload(rows);
         mustShow_ = true;

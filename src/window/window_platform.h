@@ -83,6 +83,7 @@ private:
     bool pointerShown_ = true;
     Uint64 hidePointerAt_ = 0;   // SDL ticks; 0 for never
     bool mustShow_ = false;      // the window needs the picture shown again
+    bool pictured_ = false;      // a grid was presented since open()
     PictureArea area_;           // where the picture goes, in output pixels
     std::vector<std::uint32_t> scaled_;  // the picture at area_'s size
     Picture picture_;
