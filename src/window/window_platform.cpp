@@ -40,6 +40,17 @@ void wakeTheGame() {
 }
 
 void prepareSdl() {
+    // The window's class on X11 and its app id on Wayland: the name of the
+    // game's menu entry, so that a dock or a task bar ties the window to
+    // it. SDL reads them from the environment as its video starts; set here,
+    // before any thread (the signal watcher) could read the environment.
+    static bool named = false;
+    if (!named) {
+        setenv("SDL_VIDEO_X11_WMCLASS", AMORI_APP_ID, 1);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", AMORI_APP_ID, 1);
+        named = true;
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
     takeEndSignals();
     // The signals are the watcher's; SDL must not install handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -1,8 +1,9 @@
-// The window as a desktop expects it: the heart as its icon, no pointer over
-// the picture, F11 and Alt+Enter for full screen and back with the picture
-// exact, a first size that fits the desktop's usable area with the window
-// manager's frame and follows the desktop's dpi, and a smallest size that
-// keeps every PC pixel at least one window pixel wide.
+// The window as a desktop expects it: the heart as its icon, the menu
+// entry's name as its class, no pointer over the picture, F11 and Alt+Enter
+// for full screen and back with the picture exact, a first size that fits
+// the desktop's usable area with the window manager's frame and follows the
+// desktop's dpi, and a smallest size that keeps every PC pixel at least one
+// window pixel wide.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -51,6 +52,21 @@ TEST(Desktop, TheWindowsIconIsTheHeartInRed) {
             if (icon[2 + static_cast<std::size_t>(y * 64 + x)] != (lit ? 0xFFAA0000ul : 0ul)) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(Desktop, TheWindowsClassIsTheMenuEntrysName) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    // Even where the environment names another class, as a launcher that
+    // is itself an SDL program may leave it.
+    xvfbtest::Game game(server, {"--window"}, {"SDL_VIDEO_X11_WMCLASS=launcher"});
+    ASSERT_TRUE(game.waitForWindow());
+    const xvfbtest::RunResult r = xvfbtest::run({"xprop", "-id", std::to_string(game.window()), "WM_CLASS"},
+                                                server.display());
+    ASSERT_EQ(r.status, 0);
+    // Instance and class alike: the desktop entry's file name without .desktop.
+    EXPECT_EQ(r.out, "WM_CLASS(STRING) = \"invalid.amoricompatibilimetro.amoricompatibilimetro\", "
+                     "\"invalid.amoricompatibilimetro.amoricompatibilimetro\"\n");
 }
 
 // The cursor the X server shows where the pointer is: true when every
