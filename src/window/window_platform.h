@@ -58,6 +58,8 @@ private:
     void takeEvents();
     void fitToDesktop();
     void toggleFullscreen();
+    void scheduleReshow();
+    Uint64 reshowDue() const;
     void showPointer(bool shown);
     Uint64 nextChore() const;
     void doChores();
@@ -72,11 +74,13 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     WindowBeep beep_;
+    bool x11_ = false;  // on X11 (else Wayland, or what SDL_VIDEODRIVER chose)
     bool open_ = false;
     bool closeRequested_ = false;
     bool windowGone_ = false;  // another program destroyed the window
     bool fullscreen_ = false;
     bool mustFitDesktop_ = false;  // the frame's size is still to come
+    bool mustCentre_ = false;      // back from full screen: centred once the frame is known
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to from full screen
     int roomWidth_ = 0, roomHeight_ = 0;          // the desktop's usable area
     double dpi_ = 0;
@@ -84,7 +88,10 @@ private:
     Uint64 hidePointerAt_ = 0;   // SDL ticks; 0 for never
     bool mustShow_ = false;      // the window needs the picture shown again
     bool pictured_ = false;      // a grid was presented since open()
+    Uint64 reshowFrom_ = 0;      // SDL ticks: when the window was last mapped or resized
+    std::size_t reshows_ = 0;    // how many of the later showings are done
     PictureArea area_;           // where the picture goes, in output pixels
+    int outputWidth_ = 0, outputHeight_ = 0;  // the output's pixels area_ was fitted to
     std::vector<std::uint32_t> scaled_;  // the picture at area_'s size
     Picture picture_;
     Grid shown_;                 // the grid picture_ shows

@@ -1,7 +1,7 @@
 // The window display started for the program.
 #include "window/window.h"
 #include "window/window_platform.h"
-#include "window/window_x11.h"
+#include "window/window_lost_display.h"
 
 bool windowBuilt() { return true; }
 
