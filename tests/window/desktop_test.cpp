@@ -205,6 +205,68 @@ TEST(Desktop, TheFirstWindowFitsASmallDesktopWithItsFrame) {
     }
 }
 
+// The window and its frame in the middle of the screen: as much room left
+// and right, above and below (a pixel more on one side where the room is odd).
+void expectCentred(const xvfbtest::Game& game, int screenWidth, int screenHeight) {
+    const std::optional<xvfbtest::Game::Geometry> g = game.geometry();
+    ASSERT_TRUE(g.has_value());
+    const int leftRoom = g->x - g->left, rightRoom = screenWidth - (g->x + g->width + g->right);
+    const int topRoom = g->y - g->top, bottomRoom = screenHeight - (g->y + g->height + g->bottom);
+    EXPECT_LE(std::abs(leftRoom - rightRoom), 1) << leftRoom << " left, " << rightRoom << " right";
+    EXPECT_LE(std::abs(topRoom - bottomRoom), 1) << topRoom << " above, " << bottomRoom << " below";
+}
+
+TEST(Desktop, BackFromFullScreenTheWindowFitsWithItsFrameAndIsCentred) {
+    struct Case {
+        int screenWidth, screenHeight;
+        const char* dpi;  // Xft.dpi, or none
+        bool startedFullScreen;
+    };
+    const Case cases[] = {
+        {1366, 768, nullptr, true},
+        {1366, 768, nullptr, false},
+        {1920, 1080, "192", true},
+        {1920, 1080, "192", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenWidth) + " x " + std::to_string(c.screenHeight) + ", Xft.dpi " +
+                     (c.dpi ? c.dpi : "unset") + (c.startedFullScreen ? ", started full screen" : ", started in a window"));
+        xvfbtest::Server server(c.screenWidth, c.screenHeight);
+        START_SERVER_OR_SKIP(server);
+        if (c.dpi) {
+            if (xvfbtest::run({"sh", "-c", "command -v xrdb"}, "").status != 0)
+                GTEST_SKIP() << "xrdb is not installed (Debian: x11-xserver-utils)";
+            const std::string resource = std::string("Xft.dpi: ") + c.dpi;
+            ASSERT_EQ(xvfbtest::run({"sh", "-c", "echo \"$0\" | xrdb -merge", resource}, server.display()).status, 0);
+        }
+        xvfbtest::WindowManager manager(server);
+        START_WINDOW_MANAGER_OR_SKIP(manager);
+        std::vector<std::string> arguments{"--window"};
+        if (c.startedFullScreen) arguments.push_back("--fullscreen");
+        xvfbtest::Game game(server, arguments);
+        ASSERT_TRUE(game.waitForWindow());
+        const Grid title = xvfbtest::gameScreen(xvfbtest::Stage::Title);
+        if (!c.startedFullScreen) {
+            expectFits(game, c.screenWidth, c.screenHeight);
+            game.key("F11");
+        }
+        ASSERT_TRUE(showsPictureAt(game, title, c.screenWidth, c.screenHeight)) << "full screen";
+        game.key("F11");
+        expectFits(game, c.screenWidth, c.screenHeight);
+        expectCentred(game, c.screenWidth, c.screenHeight);
+        const std::optional<xvfbtest::Game::Geometry> g = game.geometry();
+        ASSERT_TRUE(g.has_value());
+        EXPECT_TRUE(showsPictureAt(game, title, g->width, g->height));
+        if (!c.startedFullScreen) continue;
+        // Once more from a window the game began in full screen.
+        game.key("F11");
+        ASSERT_TRUE(showsPictureAt(game, title, c.screenWidth, c.screenHeight)) << "full screen again";
+        game.key("F11");
+        expectFits(game, c.screenWidth, c.screenHeight);
+        expectCentred(game, c.screenWidth, c.screenHeight);
+    }
+}
+
 TEST(Desktop, TheFirstWindowFollowsTheDesktopsDpi) {
     struct Case {
         int screenWidth, screenHeight;

@@ -1,0 +1,173 @@
+// The window on a Wayland compositor (sway, headless), at output scales 1
+// and 2, floating as on a stacking desktop and tiled: a native Wayland
+// window even where DISPLAY names an X server too, with the menu entry's
+// name as its app id; the picture exact at the output's device pixels in a
+// screenshot (so at scale 2 a 1280 x 960 window shows a 2560 x 1920
+// picture); full screen and back where it was; the compositor's close
+// ending the game with status 0, the compositor's end with "the display
+// closed" and status 1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "support/screens.h"
+#include "window/wayland_session.h"
+#include "window/xvfb_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kAppId = "invalid.amoricompatibilimetro.amoricompatibilimetro";
+const std::string kCriteria = std::string("[app_id=\"^") + kAppId + "$\"]";
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Capture crop(const Capture& c, const Rect& r) {
+    Capture out;
+    out.width = r.width;
+    out.height = r.height;
+    out.rgb.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            out.rgb[static_cast<std::size_t>(y * r.width + x)] = c.at(r.x + x, r.y + y);
+    return out;
+}
+
+// Waits until the output shows the grid's picture exactly in `where` (device
+// pixels), as large as fits there, black around it. Saves that part of the
+// last screenshot under AMORI_SHOTS, when set, as `name`.png.
+::testing::AssertionResult showsPictureIn(const waylandtest::Sway& sway, const Grid& grid, const Rect& where,
+                                          const std::string& name) {
+    Picture picture;
+    renderPicture(grid, picture);
+    Mismatch last;
+    std::optional<Capture> shot;
+    const auto end = Clock::now() + 10s;
+    bool shown = false;
+    do {
+        shot = sway.screenshot();
+        if (shot && shot->width >= where.x + where.width && shot->height >= where.y + where.height) {
+            last = compareWithPicture(crop(*shot, where), picture, pictureArea(where.width, where.height));
+            shown = last.inside == 0 && last.outside == 0;
+        }
+        if (!shown) std::this_thread::sleep_for(100ms);
+    } while (!shown && Clock::now() < end);
+    if (const char* folder = std::getenv("AMORI_SHOTS");
+        folder != nullptr && shot && shot->width >= where.x + where.width && shot->height >= where.y + where.height)
+        saveCapturePng(crop(*shot, where), std::string(folder) + "/" + name + ".png");
+    if (shown) return ::testing::AssertionSuccess();
+    if (!shot) return ::testing::AssertionFailure() << "grim took no screenshot";
+    return ::testing::AssertionFailure() << last.inside << " pixels differ inside the picture, " << last.outside
+                                         << " outside, first at " << last.firstX << ", " << last.firstY;
+}
+
+std::optional<waylandtest::Sway::Window> waitForWindow(const waylandtest::Sway& sway, bool fullscreen) {
+    const auto end = Clock::now() + 10s;
+    do {
+        if (auto w = sway.window(kAppId); w && w->fullscreen == fullscreen) return w;
+        std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < end);
+    return std::nullopt;
+}
+
+// Where a window is in device pixels.
+Rect device(const waylandtest::Sway::Window& w, int scale) {
+    return {w.x * scale, w.y * scale, w.width * scale, w.height * scale};
+}
+
+struct Desktop {
+    const char* what;
+    int width, height;  // the output's device pixels
+    int scale;
+    bool floating;
+    Rect window;  // worked by hand, in logical units: 1280 x 960 centred where it fits, else the tile
+};
+
+const Desktop kDesktops[] = {
+    {"floating at scale 1", 1920, 1080, 1, true, {320, 60, 1280, 960}},
+    {"floating at scale 2", 3000, 2200, 2, true, {110, 70, 1280, 960}},
+    {"tiled at scale 1", 1920, 1080, 1, false, {0, 0, 1920, 1080}},
+    {"tiled at scale 2", 1920, 1080, 2, false, {0, 0, 960, 540}},
+};
+
+std::string shotName(const Desktop& d, const char* stage) {
+    std::string name = std::string("wayland-") + d.what + "-" + stage;
+    for (char& c : name)
+        if (c == ' ') c = '-';
+    return name;
+}
+
+TEST(Wayland, ANativeWindowExactAtDevicePixelsFullScreenAndBackThenClosed) {
+    for (const Desktop& d : kDesktops) {
+        SCOPED_TRACE(d.what);
+        waylandtest::Sway sway(d.width, d.height, std::to_string(d.scale), d.floating);
+        START_SWAY_OR_SKIP(sway);
+        // An X server beside it, as a Wayland session has for XWayland: the
+        // game must still take Wayland.
+        std::optional<xvfbtest::Server> x;
+        if (xvfbtest::haveTools()) x.emplace(640, 480);
+        waylandtest::Game game(sway, {"--window"}, x && x->ok() ? x->display() : "");
+        const std::optional<waylandtest::Sway::Window> w = waitForWindow(sway, false);
+        ASSERT_TRUE(w.has_value()) << "no window: " << game.errors();
+        EXPECT_EQ(w->shell, "xdg_shell");
+        EXPECT_EQ(w->x, d.window.x);
+        EXPECT_EQ(w->y, d.window.y);
+        EXPECT_EQ(w->width, d.window.width);
+        EXPECT_EQ(w->height, d.window.height);
+        const Grid title = titleScreen();
+        EXPECT_TRUE(showsPictureIn(sway, title, device(*w, d.scale), shotName(d, "window")));
+
+        ASSERT_EQ(sway.message({kCriteria + " fullscreen enable"}).status, 0);
+        ASSERT_TRUE(waitForWindow(sway, true).has_value());
+        EXPECT_TRUE(showsPictureIn(sway, title, {0, 0, d.width, d.height}, shotName(d, "full-screen")));
+
+        ASSERT_EQ(sway.message({kCriteria + " fullscreen disable"}).status, 0);
+        const std::optional<waylandtest::Sway::Window> back = waitForWindow(sway, false);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->x, d.window.x);
+        EXPECT_EQ(back->y, d.window.y);
+        EXPECT_EQ(back->width, d.window.width);
+        EXPECT_EQ(back->height, d.window.height);
+        EXPECT_TRUE(showsPictureIn(sway, title, device(*back, d.scale), shotName(d, "back")));
+
+        ASSERT_EQ(sway.message({kCriteria + " kill"}).status, 0);
+        EXPECT_EQ(game.waitExit(), 0) << game.errors();
+    }
+}
+
+TEST(Wayland, StartedFullScreenTheWindowComesBackAtItsOwnSizeCentred) {
+    const Desktop& d = kDesktops[1];
+    waylandtest::Sway sway(d.width, d.height, std::to_string(d.scale), d.floating);
+    START_SWAY_OR_SKIP(sway);
+    waylandtest::Game game(sway, {"--window", "--fullscreen"});
+    ASSERT_TRUE(waitForWindow(sway, true).has_value()) << game.errors();
+    const Grid title = titleScreen();
+    EXPECT_TRUE(showsPictureIn(sway, title, {0, 0, d.width, d.height}, "wayland-started-full-screen"));
+    ASSERT_EQ(sway.message({kCriteria + " fullscreen disable"}).status, 0);
+    const std::optional<waylandtest::Sway::Window> back = waitForWindow(sway, false);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, d.window.width);
+    EXPECT_EQ(back->height, d.window.height);
+    EXPECT_EQ(back->x, d.window.x);
+    EXPECT_EQ(back->y, d.window.y);
+    EXPECT_TRUE(showsPictureIn(sway, title, device(*back, d.scale), "wayland-started-full-screen-back"));
+}
+
+TEST(Wayland, TheCompositorGoneEndsTheGameWithTheDisplayClosed) {
+    const Desktop& d = kDesktops[3];
+    waylandtest::Sway sway(d.width, d.height, std::to_string(d.scale), d.floating);
+    START_SWAY_OR_SKIP(sway);
+    waylandtest::Game game(sway);
+    ASSERT_TRUE(waitForWindow(sway, false).has_value()) << game.errors();
+    ASSERT_TRUE(showsPictureIn(sway, titleScreen(), {0, 0, d.width, d.height}, "wayland-before-the-end"));
+    sway.kill();
+    EXPECT_EQ(game.waitExit(), 1);
+    EXPECT_EQ(game.errors(), "amoricompatibilimetro: the display closed\n");
+}
+
+}  // namespace
