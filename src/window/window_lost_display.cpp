@@ -1,9 +1,8 @@
 // The desktop gone under the window.
 #include "window/window_lost_display.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -18,5 +17,7 @@ void endForLostDisplay() {
         gComplain("the display closed");
     else
         std::fputs("the display closed\n", stderr);
-    _exit(1);
+    // At once, as Xlib's handler for a lost connection must: nothing that
+    // runs at exit may reach the display again.
+    std::_Exit(1);
 }

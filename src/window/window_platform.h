@@ -5,12 +5,14 @@
 // thread. Between start() and close() the window belongs to the game; one
 // routine (close) takes everything down and is safe to call twice. The
 // picture shown is always renderPicture of the grid last presented, scaled
-// by the shared scaler's rule (pixels/scale.h). Waits sleep in SDL's event
-// wait: for a key until an event comes, for the clock until its deadline; a signal wakes them
-// through the signal watcher, a close request ends the game as ESC would,
-// and so does the window destroyed by another program. A wait that has a
-// chore due (the beep's device to close, the pointer to hide) sleeps only
-// until then.
+// by the shared scaler's rule (pixels/scale.h), at the output's device
+// pixels, and nothing is drawn before the first grid. Waits sleep in SDL's
+// event wait: for a key until an event comes, for the clock until its
+// deadline; a signal wakes them through the signal watcher, a close request
+// ends the game as ESC would, and so does the window destroyed by another
+// program; the desktop gone ends the program ("the display closed"). A wait
+// that has a chore due (the beep's device to close, the pointer to hide,
+// the picture to show again) sleeps only until then.
 #pragma once
 
 #include <SDL.h>
@@ -22,8 +24,7 @@
 #include "console/grid.h"
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
-#include "pixels/picture.h"
-#include "pixels/scale.h"
+#include "pixels/picture_view.h"
 #include "window/window_beep.h"
 #include "window/window_layout.h"
 
@@ -90,10 +91,7 @@ private:
     bool pictured_ = false;      // a grid was presented since open()
     Uint64 reshowFrom_ = 0;      // SDL ticks: when the window was last mapped or resized
     std::size_t reshows_ = 0;    // how many of the later showings are done
-    PictureArea area_;           // where the picture goes, in output pixels
-    int outputWidth_ = 0, outputHeight_ = 0;  // the output's pixels area_ was fitted to
-    std::vector<std::uint32_t> scaled_;  // the picture at area_'s size
-    Picture picture_;
-    Grid shown_;                 // the grid picture_ shows
+    int outputWidth_ = 0, outputHeight_ = 0;  // the output's pixels the view was placed in
+    PictureView view_;           // the grid shown, its picture, its place and the picture scaled there
     PcKeyBuffer keys_;
 };
