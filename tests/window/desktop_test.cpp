@@ -1,5 +1,6 @@
 // The window as a desktop expects it: the heart as its icon, the menu
-// entry's name as its class, no pointer over the picture, F11 and Alt+Enter
+// entry's name as its class, the launcher told when the start is over
+// (X11's startup notification), no pointer over the picture, F11 and Alt+Enter
 // for full screen and back with the picture exact, a first size that fits
 // the desktop's usable area with the window manager's frame and follows the
 // desktop's dpi, and a smallest size that keeps every PC pixel at least one
@@ -67,6 +68,71 @@ TEST(Desktop, TheWindowsClassIsTheMenuEntrysName) {
     // Instance and class alike: the desktop entry's file name without .desktop.
     EXPECT_EQ(r.out, "WM_CLASS(STRING) = \"invalid.amoricompatibilimetro.amoricompatibilimetro\", "
                      "\"invalid.amoricompatibilimetro.amoricompatibilimetro\"\n");
+}
+
+// The startup messages broadcast on the root window (each put together from
+// its 20-byte pieces) until `enough` of them came or the time is up.
+std::vector<std::string> startupMessages(Display* x, std::size_t enough, std::chrono::milliseconds limit) {
+    const Atom begin = XInternAtom(x, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(x, "_NET_STARTUP_INFO", False);
+    std::vector<std::string> messages;
+    std::string partial;
+    const auto end = xvfbtest::Clock::now() + limit;
+    while (messages.size() < enough && xvfbtest::Clock::now() < end) {
+        if (XPending(x) == 0) {
+            std::this_thread::sleep_for(10ms);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type != ClientMessage || event.xclient.format != 8) continue;
+        if (event.xclient.message_type == begin) partial.clear();
+        else if (event.xclient.message_type != more) continue;
+        for (int i = 0; i < 20; ++i) {
+            const char c = event.xclient.data.b[i];
+            if (c == '\0') {
+                messages.push_back(partial);
+                partial.clear();
+                break;
+            }
+            partial += c;
+        }
+    }
+    return messages;
+}
+
+TEST(Desktop, TheWindowTellsTheLauncherThatTheStartIsOver) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    Display* x = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(x, nullptr);
+    XSelectInput(x, DefaultRootWindow(x), PropertyChangeMask);
+    XSync(x, False);
+    // An id with a space and quotes, which the message must quote.
+    const std::string id = "amori \"launch\" 1_TIME42";
+    xvfbtest::Game game(server, {"--window"}, {"DESKTOP_STARTUP_ID=" + id});
+    ASSERT_TRUE(game.waitForWindow());
+    const std::vector<std::string> messages = startupMessages(x, 1, 5000ms);
+    XCloseDisplay(x);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "remove: ID=\"amori \\\"launch\\\" 1_TIME42\"");
+    const xvfbtest::RunResult r = xvfbtest::run(
+        {"xprop", "-id", std::to_string(game.window()), "_NET_STARTUP_ID"}, server.display());
+    EXPECT_EQ(r.out, "_NET_STARTUP_ID(UTF8_STRING) = \"amori \\\"launch\\\" 1_TIME42\"\n");
+}
+
+TEST(Desktop, WithoutALauncherNoStartupMessage) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    Display* x = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(x, nullptr);
+    XSelectInput(x, DefaultRootWindow(x), PropertyChangeMask);
+    XSync(x, False);
+    xvfbtest::Game game(server, {"--window"});
+    ASSERT_TRUE(game.waitForWindow());
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    EXPECT_TRUE(startupMessages(x, 1, 500ms).empty());
+    XCloseDisplay(x);
 }
 
 // The cursor the X server shows where the pointer is: true when every
