@@ -1,6 +1,9 @@
 // The window's first frame is the game's first grid: nothing is drawn into
 // the window before the game presents one (no black frame before the title),
-// and the first grid presented shows exactly. Run in this
+// and the first grid presented shows exactly; a first picture that the
+// desktop loses without telling the window (as some compositing window
+// managers do with what a window drew just after it was mapped) comes back
+// by itself, with no key pressed. Run in this
 // process on a private Xvfb whose root is painted green: a window that SDL
 // has not drawn into yet shows the root through it.
 #include <gtest/gtest.h>
@@ -8,6 +11,9 @@
 #include "support/screens.h"
 #include "window/window_platform.h"
 #include "window/xvfb_session.h"
+
+// Last: Xlib's macros (None among them) would clash with the names above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -25,6 +31,63 @@ long pixelsNot(const Capture& c, std::uint32_t colour) {
     long count = 0;
     for (std::uint32_t p : c.rgb) count += p != colour;
     return count;
+}
+
+// The game's window on the display, once it is on the screen ("" if never),
+// the platform's events taken meanwhile.
+std::string waitForWindow(WindowPlatform& platform, const std::string& display) {
+    const auto end = xvfbtest::Clock::now() + 10s;
+    while (xvfbtest::Clock::now() < end) {
+        platform.wait(Waiting::ForClock, 20);
+        const xvfbtest::RunResult r =
+            xvfbtest::run({"xdotool", "search", "--onlyvisible", "--name", "^AMORICOMPATIBILIMETRO$"}, display);
+        if (r.status == 0) return r.out.substr(0, r.out.find('\n'));
+    }
+    return "";
+}
+
+::testing::AssertionResult showsExactly(const std::string& display, const std::string& window, const Grid& grid) {
+    std::optional<Capture> shot = captureOf(display, window);
+    if (!shot) return ::testing::AssertionFailure() << "no capture";
+    Picture picture;
+    renderPicture(grid, picture);
+    const Mismatch m = compareWithPicture(*shot, picture, pictureArea(shot->width, shot->height));
+    if (m.inside == 0 && m.outside == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << m.inside << " pixels differ inside, " << m.outside << " outside, first at "
+                                         << m.firstX << ", " << m.firstY;
+}
+
+TEST(FirstFrame, APictureLostWithoutAnExposureComesBackUnasked) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    setenv("DISPLAY", server.display().c_str(), 1);
+    WindowPlatform platform;
+    std::string problem;
+    ASSERT_TRUE(platform.start(false, problem)) << problem;
+    platform.open();
+    const std::string window = waitForWindow(platform, server.display());
+    ASSERT_FALSE(window.empty()) << "the window never showed";
+    const Grid title = titleScreen();
+    platform.present(title, 0);
+    ASSERT_TRUE(showsExactly(server.display(), window, title));
+    // Another client paints the whole window black, as a lost picture
+    // looks; the X server sends the window no exposure for that.
+    Display* x = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(x, nullptr);
+    const Window id = std::stoul(window);
+    GC gc = XCreateGC(x, id, 0, nullptr);
+    XSetForeground(x, gc, BlackPixel(x, DefaultScreen(x)));
+    XFillRectangle(x, id, gc, 0, 0, 4000, 4000);
+    XFreeGC(x, gc);
+    XSync(x, False);
+    XCloseDisplay(x);
+    std::optional<Capture> black = captureOf(server.display(), window);
+    ASSERT_TRUE(black.has_value());
+    ASSERT_EQ(pixelsNot(*black, 0), 0) << "the window was not painted over";
+    // The game waits for a key that never comes, and the picture is back.
+    platform.wait(Waiting::ForClock, 1500);
+    EXPECT_TRUE(showsExactly(server.display(), window, title));
+    platform.close();
 }
 
 TEST(FirstFrame, NothingIsDrawnBeforeTheFirstGridAndThenItShowsWhole) {
