@@ -122,6 +122,8 @@ constexpr Message kMessages[] = {
      "il driver video {} non mostra alcuna finestra (lo chiede SDL_VIDEODRIVER)"},
     {"the screen has {} colours ({} bits a pixel); the window needs 15 bits or more",
      "lo schermo ha {} colori ({} bit per pixel); la finestra ne richiede almeno 15"},
+    {"the Wayland compositor {} has no keyboard to play with (no seat)",
+     "il compositor Wayland {} non ha una tastiera con cui giocare (nessun seat)"},
     {"the display closed", "lo schermo si è chiuso"},
 };
 

@@ -104,7 +104,12 @@ bool startVideo(std::string& problem) {
     problem = "no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
         if (!isSet(variable)) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, variable[0] == 'D' ? "x11" : "wayland");
+        const bool wayland = variable[0] == 'W';
+        if (std::string compositor; wayland && !waylandHasSeat(compositor)) {
+            problem = "the Wayland compositor " + compositor + " has no keyboard to play with (no seat)";
+            continue;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland" : "x11");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         problem = std::string("no window display can be opened on ") + variable + " " + std::getenv(variable) + " (" +
                   SDL_GetError() + ")";

@@ -105,6 +105,8 @@ TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
          "non si può aprire nessuna finestra su DISPLAY :9 (Couldn't open X11 display (maybe))"},
         {"no window display can be opened (No available video device)",
          "non si può aprire nessuna finestra (No available video device)"},
+        {"the Wayland compositor wayland-1 has no keyboard to play with (no seat)",
+         "il compositor Wayland wayland-1 non ha una tastiera con cui giocare (nessun seat)"},
         // A message no row knows is printed as it came.
         {"the display went away", "the display went away"},
         {"standard input is not a terminal, really", "standard input is not a terminal, really"},

@@ -1,4 +1,4 @@
-// sway, grim and the program, for the Wayland tests.
+// sway, weston, grim and the program, for the Wayland tests.
 #include "window/wayland_session.h"
 
 #include <fcntl.h>
@@ -176,7 +176,83 @@ std::optional<Sway::Window> Sway::window(const std::string& appId) const {
     return w;
 }
 
+std::string westonMissing() {
+    if (!have("weston")) return "weston is not installed (Debian: weston)";
+    if (geteuid() == 0 && !have("setpriv")) return "setpriv is not installed (Debian: util-linux)";
+    return "";
+}
+
+Weston::Weston(int width, int height, int scale) {
+    char folder[] = "/tmp/amori-weston-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        problem_ = "no temporary folder";
+        return;
+    }
+    folder_ = folder;
+    chmod(folder, 0755);
+    runtime_ = folder_ + "/run";
+    mkdir(runtime_.c_str(), 0700);
+    const bool root = geteuid() == 0;
+    if (root && chown(runtime_.c_str(), kNobody, kNobody) != 0) {
+        problem_ = "cannot hand the runtime folder to nobody";
+        return;
+    }
+    // Its own runtime folder: the socket's name is free there.
+    const std::string name = "wayland-amori";
+    pid_ = fork();
+    if (pid_ == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (chdir(runtime_.c_str()) != 0) _exit(127);
+        std::vector<std::string> args;
+        if (root) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        for (const std::string& a :
+             {std::string("env"), std::string("-i"), std::string("PATH=/usr/bin:/bin"), "HOME=" + runtime_,
+              "XDG_RUNTIME_DIR=" + runtime_, std::string("weston"), std::string("--backend=headless-backend.so"),
+              "--width=" + std::to_string(width), "--height=" + std::to_string(height),
+              "--scale=" + std::to_string(scale), "--socket=" + name, std::string("--idle-time=0")})
+            args.push_back(a);
+        exec(args);
+    }
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end) {
+        struct stat info {};
+        if (stat((runtime_ + "/" + name).c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            socket_ = name;
+            return;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            problem_ = "weston ended at once";
+            return;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    problem_ = "weston made no socket within 20 s";
+}
+
+Weston::~Weston() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code error;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+}
+
 Game::Game(const Sway& sway, std::vector<std::string> arguments, const std::string& display) {
+    start(sway.runtimeDirectory(), sway.socket(), std::move(arguments), display);
+}
+
+Game::Game(const Weston& weston, std::vector<std::string> arguments, const std::string& display) {
+    start(weston.runtimeDirectory(), weston.socket(), std::move(arguments), display);
+}
+
+void Game::start(const std::string& runtime, const std::string& socket, std::vector<std::string> arguments,
+                 const std::string& display) {
     char path[] = "/tmp/amori-wayland-XXXXXX";
     int fd = mkstemp(path);
     if (fd >= 0) close(fd);
@@ -188,8 +264,8 @@ Game::Game(const Sway& sway, std::vector<std::string> arguments, const std::stri
         dup2(null, 0);
         dup2(null, 1);
         dup2(errors, 2);
-        setenv("XDG_RUNTIME_DIR", sway.runtimeDirectory().c_str(), 1);
-        setenv("WAYLAND_DISPLAY", sway.socket().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
         if (display.empty())
             unsetenv("DISPLAY");
         else

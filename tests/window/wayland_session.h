@@ -1,4 +1,4 @@
-// The built program on a private Wayland compositor: sway on its headless
+// The built program on a private Wayland compositor: sway (or weston) on its headless
 // backend (no screen, no input devices), in a runtime folder of its own
 // made for it alone, with XWayland off so that only a native Wayland window
 // can show; read back at the output's device pixels with grim, its windows
@@ -57,10 +57,33 @@ private:
     std::string folder_, runtime_, socket_, ipc_, problem_;
 };
 
+// What is missing to run weston here, or "" when nothing is.
+std::string westonMissing();
+
+// weston on its headless backend, an output of width x height device
+// pixels at a whole `scale`, run as nobody where the tests run as root (as
+// its desktop shell would otherwise run as root too).
+class Weston {
+public:
+    Weston(int width, int height, int scale);
+    ~Weston();
+    Weston(const Weston&) = delete;
+    Weston& operator=(const Weston&) = delete;
+    bool ok() const { return !socket_.empty(); }
+    const std::string& problem() const { return problem_; }
+    const std::string& runtimeDirectory() const { return runtime_; }
+    const std::string& socket() const { return socket_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string folder_, runtime_, socket_, problem_;
+};
+
 // The game on a compositor, with DISPLAY unset unless `display` names one.
 class Game {
 public:
     Game(const Sway& sway, std::vector<std::string> arguments = {"--window"}, const std::string& display = "");
+    Game(const Weston& weston, std::vector<std::string> arguments = {"--window"}, const std::string& display = "");
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -69,6 +92,8 @@ public:
     std::string errors() const;
 
 private:
+    void start(const std::string& runtime, const std::string& socket, std::vector<std::string> arguments,
+               const std::string& display);
     pid_t pid_ = -1;
     int status_ = -1;
     std::string errorsPath_;
@@ -78,6 +103,11 @@ private:
 std::optional<Capture> parsePpm(const std::string& bytes);
 
 }  // namespace waylandtest
+
+#define START_WESTON_OR_SKIP(weston)                                                    \
+    if (const std::string missing = waylandtest::westonMissing(); !missing.empty())   \
+        GTEST_SKIP() << missing;                                                        \
+    if (!(weston).ok()) GTEST_SKIP() << "weston did not start: " << (weston).problem()
 
 #define START_SWAY_OR_SKIP(sway)                                                        \
     if (const std::string missing = waylandtest::swayMissing(); !missing.empty())     \

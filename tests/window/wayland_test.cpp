@@ -5,7 +5,9 @@
 // screenshot (so at scale 2 a 1280 x 960 window shows a 2560 x 1920
 // picture); full screen and back where it was; the compositor's close
 // ending the game with status 0, the compositor's end with "the display
-// closed" and status 1.
+// closed" and status 1. On weston's headless backend, which has no seat (no
+// keyboard) and on which SDL 2.26's Wayland video would crash, the game
+// takes the X server beside it, or says why it cannot play.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -168,6 +170,31 @@ TEST(Wayland, TheCompositorGoneEndsTheGameWithTheDisplayClosed) {
     sway.kill();
     EXPECT_EQ(game.waitExit(), 1);
     EXPECT_EQ(game.errors(), "amoricompatibilimetro: the display closed\n");
+}
+
+TEST(Weston, HeadlessWithoutAKeyboardTheGameTakesX11OrSaysWhy) {
+    waylandtest::Weston weston(1920, 1080, 2);
+    START_WESTON_OR_SKIP(weston);
+    {
+        SCOPED_TRACE("no X server");
+        waylandtest::Game game(weston);
+        EXPECT_EQ(game.waitExit(), 1);
+        EXPECT_EQ(game.errors(), "amoricompatibilimetro: the Wayland compositor " + weston.socket() +
+                                     " has no keyboard to play with (no seat)\n");
+    }
+    if (!xvfbtest::haveTools()) GTEST_SKIP() << "Xvfb, xdotool, xwd, xprop or xwininfo is not installed";
+    SCOPED_TRACE("an X server beside it");
+    xvfbtest::Server x;
+    ASSERT_TRUE(x.ok()) << x.problem();
+    waylandtest::Game game(weston, {"--window"}, x.display());
+    bool shown = false;
+    const auto end = Clock::now() + 10s;
+    while (!shown && Clock::now() < end) {
+        shown = xvfbtest::run({"xdotool", "search", "--onlyvisible", "--name", "^AMORICOMPATIBILIMETRO$"}, x.display())
+                    .status == 0;
+        if (!shown) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(shown) << game.errors();
 }
 
 }  // namespace
