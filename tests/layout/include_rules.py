@@ -74,10 +74,6 @@ WIN32_PLACES = ["host/win32/"] + [f"{room}/" for room in sorted(WINDOWS_DISPLAYS
 POSIX_PLACES = ["host/posix/", "terminal/"]
 # Files outside those places that may use one POSIX header, and why.
 SYSTEM_EXCEPTIONS = {
-    # The window's Xlib part, built only with X11 (a Unix): Xlib's handler
-    # for a lost connection must end the process with _exit, as Xlib ends
-    # it if the handler returns.
-    ("window/window_x11.cpp", "unistd.h"),
     # Under a __linux__ guard: the processors this process may run on
     # (sched_getaffinity), which std::thread counts only machine-wide.
     ("game/question_draw.cpp", "sched.h"),
