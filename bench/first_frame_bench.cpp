@@ -5,6 +5,8 @@
 // black. The game's first picture is its title, so the figure is the time
 // to the title. Run by hand:
 //   build/bench/first_frame_bench [RUNS]
+// AMORI_WINDOW_GAME names another build of the game to measure (an older
+// one, for a before and after).
 // Prints each kind's median, lowest and highest in milliseconds.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -129,7 +131,8 @@ void report(const char* name, std::vector<double> times) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    const std::vector<std::string> game{AMORI_BINARY, "--window"};
+    const char* other = std::getenv("AMORI_WINDOW_GAME");
+    const std::vector<std::string> game{other != nullptr && *other != '\0' ? other : AMORI_BINARY, "--window"};
     const std::vector<std::string> minimal{AMORI_MINIMAL_WINDOW};
     for (bool managed : {false, true}) {
         xvfbtest::Server server(1920, 1080);

@@ -307,6 +307,16 @@ void WindowPlatform::toggleFullscreen() {
     scheduleReshow();
 }
 
+// A Wayland compositor puts windows in and out of full screen by itself
+// too (its own key, a tiling layout): the game follows, so that F11 then
+// goes the right way and the pointer hides only in full screen.
+void WindowPlatform::followCompositorsFullScreen() {
+    const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (now == fullscreen_) return;
+    fullscreen_ = now;
+    showPointer(!fullscreen_);
+}
+
 // Some compositing window managers drop what a window drew just after it
 // was mapped or changed size, and send it no exposure: the picture is shown
 // again a little later, twice, so that it never stays black.
@@ -509,6 +519,7 @@ void WindowPlatform::handle(const SDL_Event& event) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!x11_) followCompositorsFullScreen();
             if (open_) fitToWindow();
             scheduleReshow();
             break;

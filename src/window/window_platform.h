@@ -59,6 +59,7 @@ private:
     void takeEvents();
     void fitToDesktop();
     void toggleFullscreen();
+    void followCompositorsFullScreen();
     void scheduleReshow();
     Uint64 reshowDue() const;
     void showPointer(bool shown);

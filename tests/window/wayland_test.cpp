@@ -3,7 +3,8 @@
 // window even where DISPLAY names an X server too, with the menu entry's
 // name as its app id; the picture exact at the output's device pixels in a
 // screenshot (so at scale 2 a 1280 x 960 window shows a 2560 x 1920
-// picture); full screen and back where it was; the compositor's close
+// picture); full screen and back where it was; the picture following the
+// size the compositor gives the window; the compositor's close
 // ending the game with status 0, the compositor's end with "the display
 // closed" and status 1. On weston's headless backend, which has no seat (no
 // keyboard) and on which SDL 2.26's Wayland video would crash, the game
@@ -136,6 +137,23 @@ TEST(Wayland, ANativeWindowExactAtDevicePixelsFullScreenAndBackThenClosed) {
         EXPECT_EQ(back->width, d.window.width);
         EXPECT_EQ(back->height, d.window.height);
         EXPECT_TRUE(showsPictureIn(sway, title, device(*back, d.scale), shotName(d, "back")));
+
+        if (d.floating) {
+            // The compositor gives the window another size: the picture
+            // follows it, as large as fits, at device pixels.
+            ASSERT_EQ(sway.message({kCriteria + " resize set width 900 px height 700 px"}).status, 0);
+            std::optional<waylandtest::Sway::Window> resized;
+            const auto end = Clock::now() + 10s;
+            do {
+                resized = sway.window(kAppId);
+                if (resized && resized->width == 900 && resized->height == 700) break;
+                std::this_thread::sleep_for(50ms);
+            } while (Clock::now() < end);
+            ASSERT_TRUE(resized.has_value());
+            EXPECT_EQ(resized->width, 900);
+            EXPECT_EQ(resized->height, 700);
+            EXPECT_TRUE(showsPictureIn(sway, title, device(*resized, d.scale), shotName(d, "resized")));
+        }
 
         ASSERT_EQ(sway.message({kCriteria + " kill"}).status, 0);
         EXPECT_EQ(game.waitExit(), 0) << game.errors();
