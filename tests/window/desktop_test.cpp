@@ -323,13 +323,16 @@ TEST(Desktop, BackFromFullScreenTheWindowFitsWithItsFrameAndIsCentred) {
         const std::optional<xvfbtest::Game::Geometry> g = game.geometry();
         ASSERT_TRUE(g.has_value());
         EXPECT_TRUE(showsPictureAt(game, title, g->width, g->height));
-        if (!c.startedFullScreen) continue;
-        // Once more from a window the game began in full screen.
-        game.key("F11");
-        ASSERT_TRUE(showsPictureAt(game, title, c.screenWidth, c.screenHeight)) << "full screen again";
-        game.key("F11");
-        expectFits(game, c.screenWidth, c.screenHeight);
-        expectCentred(game, c.screenWidth, c.screenHeight);
+        if (c.startedFullScreen) {
+            // Once more from a window the game began in full screen.
+            game.key("F11");
+            ASSERT_TRUE(showsPictureAt(game, title, c.screenWidth, c.screenHeight)) << "full screen again";
+            game.key("F11");
+            expectFits(game, c.screenWidth, c.screenHeight);
+            expectCentred(game, c.screenWidth, c.screenHeight);
+        }
+        ASSERT_TRUE(game.requestClose());
+        EXPECT_EQ(game.waitExit(), 0) << game.errors();
     }
 }
 
