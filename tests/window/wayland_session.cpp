@@ -271,7 +271,12 @@ void Game::start(const std::string& runtime, const std::string& socket, std::vec
         else
             setenv("DISPLAY", display.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
-        setenv("LSAN_OPTIONS", "suppressions=" AMORI_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
+        // A sanitizer build's leak check would end every game with status 1
+        // for Mesa's EGL driver (SDL's renderer on Wayland), which keeps its
+        // own allocations for the process's life and is unloaded before the
+        // check, so that no suppression can name it. The game's own code is
+        // leak-checked by the X11 tests, which run all of it but that renderer.
+        setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
         const char* other = std::getenv("AMORI_WINDOW_GAME");
         arguments.insert(arguments.begin(), other != nullptr && *other != '\0' ? other : AMORI_BINARY);
         exec(arguments);
