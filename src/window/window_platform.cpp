@@ -161,6 +161,21 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
         SDL_Quit();
         return false;
     }
+    if (openWindow(fullscreen, problem)) return true;
+    // Wayland that gives the game no window to draw in (no OpenGL ES for
+    // SDL's renderer there): X11 where DISPLAY names a server (XWayland),
+    // unless SDL_VIDEODRIVER asked for Wayland.
+    if (x11_ || !isSet("DISPLAY") || isSet("SDL_VIDEODRIVER")) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;  // the Wayland problem says more
+    return openWindow(fullscreen, problem);
+}
+
+// The window and its renderer on the video driver started: false, with the
+// reason and nothing left open, when they cannot be made.
+bool WindowPlatform::openWindow(bool fullscreen, std::string& problem) {
+    fullscreen_ = false;
     x11_ = onDriver("x11");
     takeXErrors();
     watchForDestroyedWindow();

@@ -56,6 +56,7 @@ public:
 
 
 private:
+    bool openWindow(bool fullscreen, std::string& problem);
     void takeEvents();
     void fitToDesktop();
     void toggleFullscreen();

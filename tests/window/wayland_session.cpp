@@ -243,16 +243,17 @@ Weston::~Weston() {
     if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
 }
 
-Game::Game(const Sway& sway, std::vector<std::string> arguments, const std::string& display) {
-    start(sway.runtimeDirectory(), sway.socket(), std::move(arguments), display);
+Game::Game(const Sway& sway, std::vector<std::string> arguments, const std::string& display,
+           std::vector<std::string> environment) {
+    start(sway.runtimeDirectory(), sway.socket(), std::move(arguments), display, environment);
 }
 
 Game::Game(const Weston& weston, std::vector<std::string> arguments, const std::string& display) {
-    start(weston.runtimeDirectory(), weston.socket(), std::move(arguments), display);
+    start(weston.runtimeDirectory(), weston.socket(), std::move(arguments), display, {});
 }
 
 void Game::start(const std::string& runtime, const std::string& socket, std::vector<std::string> arguments,
-                 const std::string& display) {
+                 const std::string& display, const std::vector<std::string>& environment) {
     char path[] = "/tmp/amori-wayland-XXXXXX";
     int fd = mkstemp(path);
     if (fd >= 0) close(fd);
@@ -271,6 +272,7 @@ void Game::start(const std::string& runtime, const std::string& socket, std::vec
         else
             setenv("DISPLAY", display.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
+        for (const std::string& e : environment) putenv(strdup(e.c_str()));
         // A sanitizer build's leak check would end every game with status 1
         // for Mesa's EGL driver (SDL's renderer on Wayland), which keeps its
         // own allocations for the process's life and is unloaded before the

@@ -82,7 +82,9 @@ private:
 // The game on a compositor, with DISPLAY unset unless `display` names one.
 class Game {
 public:
-    Game(const Sway& sway, std::vector<std::string> arguments = {"--window"}, const std::string& display = "");
+    // `environment`: more variables for the game, as NAME=value.
+    Game(const Sway& sway, std::vector<std::string> arguments = {"--window"}, const std::string& display = "",
+         std::vector<std::string> environment = {});
     Game(const Weston& weston, std::vector<std::string> arguments = {"--window"}, const std::string& display = "");
     ~Game();
     Game(const Game&) = delete;
@@ -93,7 +95,7 @@ public:
 
 private:
     void start(const std::string& runtime, const std::string& socket, std::vector<std::string> arguments,
-               const std::string& display);
+               const std::string& display, const std::vector<std::string>& environment);
     pid_t pid_ = -1;
     int status_ = -1;
     std::string errorsPath_;

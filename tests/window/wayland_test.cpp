@@ -190,6 +190,37 @@ TEST(Wayland, TheCompositorGoneEndsTheGameWithTheDisplayClosed) {
     EXPECT_EQ(game.errors(), "amoricompatibilimetro: the display closed\n");
 }
 
+// Where SDL finds no OpenGL ES (here: no EGL vendor library), Wayland has
+// no window the game can draw in: X11 where DISPLAY names a server, else
+// the reason.
+TEST(Wayland, WithoutOpenGlTheGameTakesX11OrSaysWhy) {
+    const Desktop& d = kDesktops[0];
+    waylandtest::Sway sway(d.width, d.height, std::to_string(d.scale), d.floating);
+    START_SWAY_OR_SKIP(sway);
+    const std::vector<std::string> noGl{"__EGL_VENDOR_LIBRARY_DIRS=/nonexistent"};
+    {
+        SCOPED_TRACE("no X server");
+        waylandtest::Game game(sway, {"--window"}, "", noGl);
+        EXPECT_EQ(game.waitExit(), 1);
+        EXPECT_EQ(game.errors().rfind("amoricompatibilimetro: the game's window cannot be opened (", 0), 0u)
+            << game.errors();
+    }
+    if (!xvfbtest::haveTools()) GTEST_SKIP() << "Xvfb, xdotool, xwd, xprop or xwininfo is not installed";
+    SCOPED_TRACE("an X server beside it");
+    xvfbtest::Server x;
+    ASSERT_TRUE(x.ok()) << x.problem();
+    waylandtest::Game game(sway, {"--window"}, x.display(), noGl);
+    bool shown = false;
+    const auto end = Clock::now() + 10s;
+    while (!shown && Clock::now() < end) {
+        shown = xvfbtest::run({"xdotool", "search", "--onlyvisible", "--name", "^AMORICOMPATIBILIMETRO$"}, x.display())
+                    .status == 0;
+        if (!shown) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(shown) << game.errors();
+    EXPECT_FALSE(sway.window(kAppId).has_value());
+}
+
 TEST(Weston, HeadlessWithoutAKeyboardTheGameTakesX11OrSaysWhy) {
     waylandtest::Weston weston(1920, 1080, 2);
     START_WESTON_OR_SKIP(weston);
