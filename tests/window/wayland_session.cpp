@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,13 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#ifdef AMORI_TEST_KEYBOARD
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
+#endif
 
 namespace waylandtest {
 
@@ -242,6 +250,78 @@ Weston::~Weston() {
     std::error_code error;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
 }
+
+#ifdef AMORI_TEST_KEYBOARD
+struct KeyboardGlobals {
+    static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+        Keyboard& k = *static_cast<Keyboard*>(data);
+        if (std::strcmp(interface, wl_seat_interface.name) == 0 && k.seat_ == nullptr)
+            k.seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
+            k.manager_ = static_cast<zwp_virtual_keyboard_manager_v1*>(
+                wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    }
+    static void gone(void*, wl_registry*, uint32_t) {}
+};
+
+namespace {
+
+const wl_registry_listener kKeyboardGlobals = {KeyboardGlobals::global, KeyboardGlobals::gone};
+
+std::uint32_t milliseconds() {
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+Keyboard::Keyboard(const Sway& sway) {
+    const std::string path = sway.runtimeDirectory() + "/" + sway.socket();
+    display_ = wl_display_connect(path.c_str());
+    if (display_ == nullptr) return;
+    wl_registry* registry = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry, &kKeyboardGlobals, this);
+    wl_display_roundtrip(display_);
+    wl_registry_destroy(registry);
+    if (seat_ == nullptr || manager_ == nullptr) return;
+    // The keymap of a plain US keyboard, as xkbcommon writes it.
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    xkb_keymap* keymap = context ? xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+    char* text = keymap ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
+    const int fd = text ? memfd_create("amori-keymap", MFD_CLOEXEC) : -1;
+    const std::size_t size = text ? std::strlen(text) + 1 : 0;
+    if (fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size)) {
+        keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager_, seat_);
+        zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
+                                       static_cast<std::uint32_t>(size));
+        wl_display_roundtrip(display_);
+    }
+    if (fd >= 0) close(fd);
+    std::free(text);
+    if (keymap) xkb_keymap_unref(keymap);
+    if (context) xkb_context_unref(context);
+}
+
+Keyboard::~Keyboard() {
+    if (keyboard_) zwp_virtual_keyboard_v1_destroy(keyboard_);
+    if (manager_) zwp_virtual_keyboard_manager_v1_destroy(manager_);
+    if (seat_) wl_seat_destroy(seat_);
+    if (display_) wl_display_disconnect(display_);
+}
+
+void Keyboard::press(unsigned key) {
+    if (keyboard_ == nullptr) return;
+    zwp_virtual_keyboard_v1_key(keyboard_, milliseconds(), key, WL_KEYBOARD_KEY_STATE_PRESSED);
+    wl_display_roundtrip(display_);
+    std::this_thread::sleep_for(30ms);
+    zwp_virtual_keyboard_v1_key(keyboard_, milliseconds(), key, WL_KEYBOARD_KEY_STATE_RELEASED);
+    wl_display_roundtrip(display_);
+}
+#else
+Keyboard::Keyboard(const Sway&) {}
+Keyboard::~Keyboard() {}
+void Keyboard::press(unsigned) {}
+#endif
 
 Game::Game(const Sway& sway, std::vector<std::string> arguments, const std::string& display,
            std::vector<std::string> environment) {

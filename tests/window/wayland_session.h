@@ -17,6 +17,11 @@
 #include "support/run_command.h"
 #include "window/window_capture.h"
 
+struct wl_display;
+struct wl_seat;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwp_virtual_keyboard_v1;
+
 namespace waylandtest {
 
 using namespace std::chrono_literals;
@@ -77,6 +82,28 @@ public:
 private:
     pid_t pid_ = -1;
     std::string folder_, runtime_, socket_, problem_;
+};
+
+// A keyboard of the tests' own on sway's seat (sway's virtual keyboard
+// protocol), with the US layout, typing as a real keyboard does. Made
+// before the game starts, so that the game finds a keyboard on the seat.
+class Keyboard {
+public:
+    explicit Keyboard(const Sway& sway);
+    ~Keyboard();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+    bool ok() const { return keyboard_ != nullptr; }
+    // One press and release of the key of that Linux key code (KEY_ESC 1,
+    // KEY_1 2, KEY_F11 87...).
+    void press(unsigned key);
+
+private:
+    ::wl_display* display_ = nullptr;
+    ::wl_seat* seat_ = nullptr;
+    ::zwp_virtual_keyboard_manager_v1* manager_ = nullptr;
+    ::zwp_virtual_keyboard_v1* keyboard_ = nullptr;
+    friend struct KeyboardGlobals;
 };
 
 // The game on a compositor, with DISPLAY unset unless `display` names one.

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/screens.h"
+#include "window/walk_through.h"
 #include "window/wayland_session.h"
 #include "window/xvfb_session.h"
 
@@ -188,6 +189,35 @@ TEST(Wayland, TheCompositorGoneEndsTheGameWithTheDisplayClosed) {
     sway.kill();
     EXPECT_EQ(game.waitExit(), 1);
     EXPECT_EQ(game.errors(), "amoricompatibilimetro: the display closed\n");
+}
+
+TEST(Wayland, F11SwitchesToFullScreenAndBackAndADigitReachesTheGame) {
+    const Desktop& d = kDesktops[1];
+    waylandtest::Sway sway(d.width, d.height, std::to_string(d.scale), d.floating);
+    START_SWAY_OR_SKIP(sway);
+    waylandtest::Keyboard keyboard(sway);
+    if (!keyboard.ok()) GTEST_SKIP() << "no keyboard of the tests' own on sway (wayland-scanner or xkbcommon missing)";
+    constexpr unsigned kDigitOne = 2, kF11 = 87;  // Linux's key codes
+    waylandtest::Game game(sway);
+    ASSERT_TRUE(waitForWindow(sway, false).has_value()) << game.errors();
+    const Grid title = titleScreen();
+    const Rect window{2 * d.window.x, 2 * d.window.y, 2 * d.window.width, 2 * d.window.height};
+    ASSERT_TRUE(showsPictureIn(sway, title, window, "wayland-keys-window"));
+    keyboard.press(kF11);
+    ASSERT_TRUE(waitForWindow(sway, true).has_value()) << "F11 gave no full screen";
+    EXPECT_TRUE(showsPictureIn(sway, title, {0, 0, d.width, d.height}, "wayland-keys-full-screen"));
+    keyboard.press(kF11);
+    const std::optional<waylandtest::Sway::Window> back = waitForWindow(sway, false);
+    ASSERT_TRUE(back.has_value()) << "F11 again did not leave full screen";
+    EXPECT_EQ(back->width, d.window.width);
+    EXPECT_EQ(back->height, d.window.height);
+    EXPECT_TRUE(showsPictureIn(sway, title, device(*back, d.scale), "wayland-keys-back"));
+    // A digit reaches the game as on X11: the count taken, the next screen.
+    keyboard.press(kDigitOne);
+    EXPECT_TRUE(showsPictureIn(sway, xvfbtest::gameScreenAfter(xvfbtest::Stage::Title, "1"), device(*back, d.scale),
+                               "wayland-keys-after-1"));
+    ASSERT_EQ(sway.message({kCriteria + " kill"}).status, 0);
+    EXPECT_EQ(game.waitExit(), 0) << game.errors();
 }
 
 // Where SDL finds no OpenGL ES (here: no EGL vendor library), Wayland has
