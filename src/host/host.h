@@ -2,7 +2,9 @@
 // in one form for every system: the local clock, the requests to end the
 // game from outside (signals on POSIX, console control events on Windows)
 // with their wake-up, ending the process as such a request asked, and
-// standard error kept quiet while a library would talk on it. The build
+// standard error kept quiet while a library would talk on it, the program's
+// texts in the players' character set, and memory
+// looked at and held back so that a start short of it can say so. The build
 // compiles one system's folder behind this header (host/posix/ or
 // host/win32/); nothing here names a system's own types.
 //
@@ -12,6 +14,8 @@
 // starts and at most once takes effect; the wake function runs on the
 // host's own thread, never after it was cleared.
 #pragma once
+
+#include <string>
 
 // The systems a display can exist on, as bits, so that a display's row can
 // name several.
@@ -54,3 +58,27 @@ public:
 private:
     int saved_;  // standard error as it was, or -1
 };
+
+// Whether memory is too short for the game: a megabyte of address space
+// cannot be had now. A library call that failed while this holds failed for
+// want of memory, whatever it says. Looking changes nothing: what it takes,
+// it gives back at once.
+bool memoryShort();
+
+// A little memory held back from the program's first moment, so that it can
+// still say that memory ran out once it has. Takes the reserve; false when
+// even that cannot be had. Released, it is gone for good.
+bool holdMemoryReserve();
+// Gives the reserve back, for the words that say memory ran out.
+void releaseMemoryReserve();
+
+// The program's texts, written in UTF-8, in the character set of the
+// players' locale (its LC_CTYPE), where the locale names one. On POSIX: with no locale chosen (LC_ALL, LC_CTYPE and LANG unset or
+// empty, or the first of them set being C or POSIX), or one that this
+// system lacks, or one in UTF-8, the text is left as it is. Otherwise it is
+// converted, letters the set lacks transliterated as that locale does it
+// ("e" for an "è" the set has not), and a character with no such stand-in
+// becomes "?". The process's own locale is as it was afterwards.
+// On Windows the program runs in the UTF-8 code page, and its texts are
+// left as they are.
+std::string inLocaleCharset(const std::string& utf8);

@@ -40,7 +40,7 @@ MAY_INCLUDE = {
     "pc": {"console", "pc"},
     "pixels": {"console", "pc", "pixels"},
     "host": {"host"},
-    "launch": {"launch"},
+    "launch": {"launch", "host"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
     "main.cpp": {"game", "launch", "host", "terminal", "window"},
@@ -48,13 +48,16 @@ MAY_INCLUDE = {
 for display in DISPLAYS:
     MAY_INCLUDE[display] = GAME | SHARED | {display}
 
-# A display library's headers, by the display that alone may use them.
+# A library's headers, by the room that alone may use them: each display's
+# library, and libpng, which only the pixels' PNG writer uses (the page,
+# which builds the pixels' other files, has no libpng).
 LIBRARY_HEADERS = [
     (re.compile(r"^n?curses(w)?(\.h|/)|^term\.h$|^ncursesw/"), "terminal"),
     (re.compile(r"^SDL2?(\.h|/|_)"), "window"),
     (re.compile(r"^X11/"), "window"),
     (re.compile(r"^wayland-"), "window"),
     (re.compile(r"^emscripten(\.h|/)"), "web"),
+    (re.compile(r"^(png|pngconf|zlib)\.h$|^libpng"), "pixels"),
 ]
 
 # The Windows display rooms, beside host/win32/, where Win32's headers may
@@ -128,7 +131,7 @@ def check(root):
                             failures.add(f"{where}: a {system} header outside {', '.join(places)}")
                 for pattern, owner in LIBRARY_HEADERS:
                     if pattern.search(header) and room != owner:
-                        failures.add(f"{where}: the {owner} display's library outside its room")
+                        failures.add(f"{where}: the {owner} room's library outside its room")
     return failures
 
 

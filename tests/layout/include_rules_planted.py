@@ -29,7 +29,7 @@ PLANTS = [
     ("terminal/terminal_start.cpp", "#include <mmsystem.h>", "a Win32 header outside"),
     ("host/host.h", '#include "console/grid.h"', "host may not include console"),
     ("game/game.cpp", '#include "host/host.h"', "game may not include host"),
-    ("main.cpp", "#include <X11/Xlib.h>", "the window display's library outside its room"),
+    ("main.cpp", "#include <X11/Xlib.h>", "the window room's library outside its room"),
 ]
 
 

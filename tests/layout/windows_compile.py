@@ -26,13 +26,16 @@ import testkit  # noqa: E402
 COMPILER = "x86_64-w64-mingw32-g++-posix"
 ROOMS = ["console", "bank", "game", "players", "results", "pc", "pixels", "launch", "host/win32"]
 HEADERS = ["host/host.h"]  # the host's neutral header, above its two halves
+# The PNG writer serves the native tools and tests through libpng, which no
+# Windows build here has; the program itself writes no file.
+LEFT_OUT = {"pixels/png.cpp"}
 
 
 def files(src):
     found = list(HEADERS)
     for room in ROOMS:
         for name in sorted(os.listdir(os.path.join(src, room))):
-            if name.endswith((".cpp", ".h")):
+            if name.endswith((".cpp", ".h")) and f"{room}/{name}" not in LEFT_OUT:
                 found.append(f"{room}/{name}")
     return found
 

@@ -29,13 +29,29 @@ CHROMIUM_FLAGS = [
 ]
 
 
+class CountingWriter:
+    """The answer's stream, counting the bytes sent through it."""
+
+    def __init__(self, stream):
+        self.stream, self.sent = stream, 0
+
+    def write(self, data):
+        self.sent += len(data)
+        return self.stream.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.stream, name)
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the site folder; `delay_wasm` holds the .wasm back that many
     seconds, so a test can type while the page is still loading; `missing`
     names files answered with 404; `replaced` maps names to other bodies sent
-    in their place; `headers` go with every answer."""
+    in their place; `headers` go with every answer. `served` records each
+    answer as (path, status, bytes sent, headers and body)."""
     delay_wasm = 0.0
     requests = []
+    served = []
     missing = ()
     replaced = {}
     headers_to_send = {}
@@ -45,6 +61,18 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         type(self).requests.append(self.path)
+        self.wfile = CountingWriter(self.wfile)
+        try:
+            self.answer()
+        finally:
+            type(self).served.append((self.path, getattr(self, "status", 0), self.wfile.sent))
+            self.wfile = self.wfile.stream  # the next request on this connection counts afresh
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
+    def answer(self):
         if self.path.endswith(".wasm") and self.delay_wasm:
             time.sleep(self.delay_wasm)
         name = self.path.split("?")[0].lstrip("/")
@@ -72,7 +100,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 class StaticServer:
     def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None):
-        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [],
+        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [], "served": [],
                                                      "missing": tuple(missing),
                                                      "replaced": dict(replaced or {}),
                                                      "headers_to_send": dict(headers or {})})
