@@ -6,9 +6,10 @@
 #   share/metainfo/<id>.metainfo.xml                  the entry for software centres
 #   share/icons/hicolor/NxN/apps/amoricompatibilimetro.png   N = 16, 32, 48, 64, 128
 #   share/doc/amoricompatibilimetro/README.md, LICENSE
-# <id> is the reverse-domain name that ties the menu entry to the software
-# centre's entry. Directories are 0755, files 0644 and the program 0755,
-# whatever the umask of the build or of the install.
+# <id> (AMORI_APP_ID) is the reverse-domain name that ties the menu entry to
+# the software centre's entry and to the window. Directories are 0755, files
+# 0644 and the program 0755, whatever the umask of the build or of the
+# install.
 #
 # On Windows the install is a plain folder, for the portable zip: the
 # program, README.md and LICENSE side by side; the manual pages, the menu
@@ -20,8 +21,6 @@
 # asked for by name (the CPack package asks; the source package's own tools
 # install theirs).
 include(GNUInstallDirs)
-
-set(AMORI_APP_ID invalid.amoricompatibilimetro.amoricompatibilimetro)
 
 if(WIN32)
   set(AMORI_INSTALL_GAMESDIR "." CACHE PATH "Where the program goes, relative to the prefix")

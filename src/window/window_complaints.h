@@ -31,9 +31,14 @@ inline constexpr Message kDriverShowsNothing{
 inline constexpr Message kTooFewColours{
     "the screen has {} colours ({} bits a pixel); the window needs 15 bits or more",
     "lo schermo ha {} colori ({} bit per pixel); la finestra ne richiede almeno 15"};
+// Its hole: the compositor's name (WAYLAND_DISPLAY).
+inline constexpr Message kNoSeat{
+    "the Wayland compositor {} has no keyboard to play with (no seat)",
+    "il compositor Wayland {} non ha una tastiera con cui giocare (nessun seat)"};
 inline constexpr Message kDisplayClosed{"the display closed", "lo schermo si è chiuso"};
 
 inline constexpr const Message* kWindowComplaints[] = {
     &kWindowNotBuilt,   &kNoWindowDisplay,    &kNoDesktop,     &kNoWindowDisplayOn,
-    &kWindowCannotOpen, &kDriverShowsNothing, &kTooFewColours, &kDisplayClosed,
+    &kWindowCannotOpen, &kDriverShowsNothing, &kTooFewColours, &kNoSeat,
+    &kDisplayClosed,
 };

@@ -2,7 +2,7 @@
 // window_absent.cpp can stand in for just this file where SDL2 is missing.
 #include "window/window.h"
 #include "window/window_platform.h"
-#include "window/window_x11.h"
+#include "window/window_lost_display.h"
 
 bool windowBuilt() { return true; }
 

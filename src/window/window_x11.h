@@ -5,21 +5,17 @@
 
 #include <SDL.h>
 
-#include <string>
-
-#include "start/start.h"
-
-// How a broken connection is reported (the program's own one-line
-// complaint); until set, a plain line on standard error.
-void reportLostDisplayBy(void (*complain)(const Complaint& what));
-
-// Takes Xlib's errors from here on. An error naming a window or drawable
-// that no longer exists is ignored: requests still on their way when the
-// window goes (the game ending on a close request, another program
-// destroying it) are harmless then. Every other error goes on to the
-// handler that was there before. A connection to the X server that breaks
-// ends the program at once with "the display closed" and status 1, in
-// place of Xlib's own message: nothing is left to show or restore.
+// Takes Xlib's errors from here on:
+// - SDL wakes its event wait by sending an event to the game's window over
+//   a second connection, and draws into it; a request that reaches the
+//   server after the window is gone (the game ending on a close request,
+//   another program destroying the window) names a window or drawable that
+//   no longer exists. Such errors are ignored; every other error still
+//   goes to the handler that was there before.
+// - A connection to the X server that breaks (the server gone, the client
+//   killed) ends the program at once with "the display closed" and status
+//   1, in place of Xlib's own message (window_lost_display.h): nothing is
+//   left to show or restore.
 void takeXErrors();
 
 // Asks SDL for the X events of its windows as system events, so that
@@ -34,3 +30,16 @@ int desktopDepth(SDL_Window* window);
 // The Xft.dpi setting of the desktop that shows `window` (its X
 // resources), or 0 where it has none.
 double desktopXftDpi(SDL_Window* window);
+
+// Startup notification, for a launcher that shows that the game is starting
+// (X11's startup notification; on Wayland SDL hands the launcher's
+// XDG_ACTIVATION_TOKEN to the compositor itself):
+// - takeStartupId takes the launcher's DESKTOP_STARTUP_ID out of the
+//   environment, before any thread starts;
+// - markStartup gives the window that id (_NET_STARTUP_ID), before it is
+//   shown;
+// - completeStartup, once the window is shown, tells the launcher that the
+//   start is over ("remove"). Each does nothing without an id.
+void takeStartupId();
+void markStartup(SDL_Window* window);
+void completeStartup(SDL_Window* window);

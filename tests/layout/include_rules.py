@@ -5,7 +5,7 @@ share, and stand in a strict order of floors (console, bank, the game state
 and helpers, the phases, the driver), none including a floor above it, the
 console reaches nothing above it, the shared pieces reach no
 display, and no display reaches another. A display library's own headers
-(curses, SDL, X11, Emscripten) appear only in that display's room. A
+(curses, SDL, X11, Wayland, Emscripten) appear only in that display's room. A
 system's own headers appear only where that system is known: Win32's
 (windows.h and the rest) in host/win32/ and the Windows display rooms,
 POSIX's (unistd.h, signal.h, sys/..., termios.h, pthread.h, dlfcn.h...) in
@@ -65,6 +65,7 @@ LIBRARY_HEADERS = [
     (re.compile(r"^n?curses(w)?(\.h|/)|^term\.h$|^ncursesw/"), "terminal"),
     (re.compile(r"^SDL2?(\.h|/|_)"), "window"),
     (re.compile(r"^X11/"), "window"),
+    (re.compile(r"^wayland-"), "window"),
     (re.compile(r"^emscripten(\.h|/)"), "web"),
     (re.compile(r"^(png|pngconf|zlib)\.h$|^libpng"), "pixels"),
 ]
@@ -86,10 +87,6 @@ WIN32_PLACES = ["host/win32/"] + [f"{room}/" for room in sorted(WINDOWS_DISPLAYS
 POSIX_PLACES = ["host/posix/", "terminal/"]
 # Files outside those places that may use one POSIX header, and why.
 SYSTEM_EXCEPTIONS = {
-    # The window's Xlib part, built only with X11 (a Unix): Xlib's handler
-    # for a lost connection must end the process with _exit, as Xlib ends
-    # it if the handler returns.
-    ("window/window_x11.cpp", "unistd.h"),
     # Under a __linux__ guard: the processors this process may run on
     # (sched_getaffinity), which std::thread counts only machine-wide.
     ("game/question_draw.cpp", "sched.h"),
