@@ -20,8 +20,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import testkit  # noqa: E402
 
 GAME = {"console", "bank", "game", "players", "results"}
-SHARED = {"pc", "pixels", "posix"}
-DISPLAYS = {"terminal", "window", "web"}
+SHARED = {"pc", "pixels", "posix", "host"}
+DISPLAYS = {"terminal", "window", "web", "wincon"}
 LAUNCH = {"launch"}
 EVERY = GAME | SHARED | DISPLAYS | LAUNCH
 
@@ -35,6 +35,7 @@ MAY_INCLUDE = {
     "pc": {"console", "pc"},
     "pixels": {"console", "pc", "pixels"},
     "posix": {"console", "posix"},
+    "host": {"host"},
     "launch": {"launch"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
@@ -48,6 +49,7 @@ LIBRARY_HEADERS = [
     (re.compile(r"^n?curses(w)?(\.h|/)|^term\.h$|^ncursesw/"), "terminal"),
     (re.compile(r"^SDL2?(\.h|/|_)"), "window"),
     (re.compile(r"^emscripten(\.h|/)"), "web"),
+    (re.compile(r"^windows\.h$"), "wincon"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -1,0 +1,20 @@
+// Starting the Windows console display: all that the program's entry point
+// sees of it. The display itself (wincon_platform.h) is private to this
+// folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/platform.h"
+
+// True when this build has the console display (a Windows build).
+bool winconBuilt();
+
+// True when the program was started from a console: standard input and
+// output are both one.
+bool winconAtHand();
+
+// Takes the console for the game: nullptr, with a one-line reason and the
+// console untouched, when it cannot (not a console, too small).
+std::unique_ptr<Platform> startWincon(const DisplayRequest& request, std::string& problem);
