@@ -25,7 +25,7 @@
 #include "pixels/picture.h"
 #include "pixels/scale.h"
 #include "window/window_beep.h"
-#include "window/window_layout.h"
+#include "pixels/window_layout.h"
 
 class WindowPlatform : public Platform {
 public:
