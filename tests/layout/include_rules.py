@@ -21,7 +21,7 @@ import testkit  # noqa: E402
 
 GAME = {"console", "bank", "game", "players", "results"}
 SHARED = {"pc", "pixels", "posix", "host"}
-DISPLAYS = {"terminal", "window", "web", "wincon"}
+DISPLAYS = {"terminal", "window", "web", "wincon", "wingdi"}
 LAUNCH = {"launch"}
 EVERY = GAME | SHARED | DISPLAYS | LAUNCH
 
@@ -49,7 +49,7 @@ LIBRARY_HEADERS = [
     (re.compile(r"^n?curses(w)?(\.h|/)|^term\.h$|^ncursesw/"), "terminal"),
     (re.compile(r"^SDL2?(\.h|/|_)"), "window"),
     (re.compile(r"^emscripten(\.h|/)"), "web"),
-    (re.compile(r"^windows\.h$"), "wincon"),
+    (re.compile(r"^(windows|mmsystem)\.h$"), "wincon wingdi"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -90,7 +90,7 @@ def check(root):
                     elif target not in allowed:
                         failures.add(f"{where}: {room} may not include {target}")
                 for pattern, owner in LIBRARY_HEADERS:
-                    if pattern.search(header) and room != owner:
+                    if pattern.search(header) and room not in owner.split():
                         failures.add(f"{where}: the {owner} display's library outside its room")
     return failures
 

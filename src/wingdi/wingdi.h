@@ -1,0 +1,19 @@
+// Starting the Windows window display: all that the program's entry point
+// sees of it. The display itself (wingdi_platform.h) is private to this
+// folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/platform.h"
+
+// True when this build has the window display (a Windows build).
+bool wingdiBuilt();
+
+// True when a window can open here: a desktop the program may draw on.
+bool wingdiAtHand();
+
+// Opens the window, full screen if asked: nullptr, with a one-line reason
+// and nothing left open, when it cannot.
+std::unique_ptr<Platform> startWingdi(const DisplayRequest& request, std::string& problem);
