@@ -5,7 +5,10 @@
 //
 // The displays are rows of one table, in the order the automatic choice
 // tries them; each is started by its own function and seen only through the
-// seam. A display left out of the build is still a row, whose start says so.
+// seam. A row names the systems its display exists on, and only this
+// system's rows are looked at, so that one option can name a different
+// display on each. A display left out of the build is still a row, whose
+// start says so.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -15,25 +18,32 @@
 #include "game/driver.h"
 #include "launch/command_line.h"
 #include "launch/complain.h"
-#include "posix/signal_defaults.h"
+#include "host/host.h"
 #include "terminal/terminal.h"
+#include "wincon/wincon.h"
 #include "window/window.h"
+#include "wingdi/wingdi.h"
 
 namespace {
 
 struct Display {
     DisplayChoice choice;  // the command line's name for it
+    unsigned systems;      // HostSystem bits
     bool (*built)();
     bool (*atHand)();  // whether the automatic choice may take it
     std::unique_ptr<Platform> (*start)(const DisplayRequest&, std::string& problem);
 };
 
-// Without a display option: the terminal the game was started from, else a
-// window on the desktop.
+// Without a display option: the terminal (on Windows the console) the game
+// was started from, else a window on the desktop.
 const Display kDisplays[] = {
-    {DisplayChoice::Terminal, terminalBuilt, terminalAtHand, startTerminal},
-    {DisplayChoice::Window, windowBuilt, windowAtHand, startWindow},
+    {DisplayChoice::Terminal, kTerminalSystems, terminalBuilt, terminalAtHand, startTerminal},
+    {DisplayChoice::Window, kWindowSystems, windowBuilt, windowAtHand, startWindow},
+    {DisplayChoice::Terminal, kWinconSystems, winconBuilt, winconAtHand, startWincon},
+    {DisplayChoice::Window, kWingdiSystems, wingdiBuilt, wingdiAtHand, startWingdi},
 };
+
+bool existsHere(const Display& display) { return (display.systems & kThisHost) != 0; }
 
 // --help and --version: the text on standard output, status 1 if it could not
 // all be written (a full disk, a closed pipe), as a silent loss would mislead.
@@ -67,7 +77,7 @@ int play(const Display& display, const DisplayRequest& request) {
         return 1;
     }
     platform->close();
-    if (int sig = platform->pendingSignal()) raiseWithDefaultAction(sig);
+    if (int asked = platform->pendingSignal()) endAsAsked(asked);
     return status;
 }
 
@@ -84,10 +94,14 @@ int main(int argc, char** argv) {
     if (line.version) return say(versionText(environmentLanguage()));
     const DisplayRequest request{line.fullscreen, complain};
     for (const Display& display : kDisplays) {
-        if (line.display == display.choice) return play(display, request);
+        if (existsHere(display) && line.display == display.choice) return play(display, request);
+    }
+    if (line.display != DisplayChoice::Automatic) {
+        complain("this system has no such display");
+        return 1;
     }
     for (const Display& display : kDisplays) {
-        if (display.built() && display.atHand()) return play(display, request);
+        if (existsHere(display) && display.built() && display.atHand()) return play(display, request);
     }
     complain("no terminal and no window display to play in (try --terminal or --window)");
     return 1;

@@ -11,17 +11,18 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 class DrawMeeting {
 public:
-    explicit DrawMeeting(long workers) : expected_(workers) {}
+    explicit DrawMeeting(std::int64_t workers) : expected_(workers) {}
     DrawMeeting(const DrawMeeting&) = delete;
     DrawMeeting& operator=(const DrawMeeting&) = delete;
 
     void arriveAndWait() {
         std::unique_lock<std::mutex> lock(mutex_);
-        const unsigned long meeting = meeting_;
+        const std::uint64_t meeting = meeting_;
         ++arrived_;
         if (completes(lock)) return;
         met_.wait(lock, [&] { return meeting_ != meeting; });
@@ -48,7 +49,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable met_;
-    long expected_;
-    long arrived_ = 0;
-    unsigned long meeting_ = 0;
+    std::int64_t expected_;
+    std::int64_t arrived_ = 0;
+    std::uint64_t meeting_ = 0;
 };

@@ -94,6 +94,7 @@ constexpr Message kMessages[] = {
     {"unexpected failure", "errore imprevisto"},
     {"no terminal and no window display to play in (try --terminal or --window)",
      "nessun terminale né finestra in cui giocare (provare --terminal o --window)"},
+    {"this system has no such display", "questo sistema non ha lo schermo richiesto"},
     // The terminal's refusals.
     {"this build has no terminal display (it was built without ncursesw)",
      "questa versione non ha il terminale come schermo (è compilata senza ncursesw)"},

@@ -31,8 +31,8 @@
 #include <unistd.h>
 
 #include "pc/cp437.h"
-#include "posix/local_clock.h"
-#include "posix/signal_defaults.h"
+#include "host/host.h"
+#include "host/posix/signal_defaults.h"
 #include "terminal/terminal_colours.h"
 #include "pc/key_bytes.h"
 #include "terminal/terminal_keys.h"

@@ -17,7 +17,7 @@
 #include <exception>
 #include <string>
 
-#include "posix/signal_defaults.h"
+#include "host/posix/signal_defaults.h"
 #include "terminal/terminal_terminfo.h"
 
 namespace {

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "console/platform.h"
+#include "host/host.h"
+
+// The systems the console display exists on (its row in the program's table).
+inline constexpr unsigned kWinconSystems = kWindowsHost;
 
 // True when this build has the console display (a Windows build).
 bool winconBuilt();

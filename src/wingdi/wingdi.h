@@ -7,6 +7,10 @@
 #include <string>
 
 #include "console/platform.h"
+#include "host/host.h"
+
+// The systems the window display exists on (its row in the program's table).
+inline constexpr unsigned kWingdiSystems = kWindowsHost;
 
 // True when this build has the window display (a Windows build).
 bool wingdiBuilt();
