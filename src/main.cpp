@@ -45,6 +45,14 @@ const Display kDisplays[] = {
 
 bool existsHere(const Display& display) { return (display.systems & kThisHost) != 0; }
 
+// Why the program ends, in one line: on standard error, or in a message box
+// where standard error reaches nobody (a Windows game started from the
+// desktop).
+void tell(const std::string& what) {
+    if (!showComplaintWithoutConsole(std::string(kProgram) + ": " + translated(what, environmentLanguage())))
+        complain(what);
+}
+
 // --help and --version: the text on standard output, status 1 if it could not
 // all be written (a full disk, a closed pipe), as a silent loss would mislead.
 int say(const std::string& text) {
@@ -61,7 +69,7 @@ int play(const Display& display, const DisplayRequest& request) {
     std::string problem;
     std::unique_ptr<Platform> platform = display.start(request, problem);
     if (!platform) {
-        complain(problem);
+        tell(problem);
         return 1;
     }
     int status = 0;
@@ -69,11 +77,11 @@ int play(const Display& display, const DisplayRequest& request) {
         status = runGame(*platform);
     } catch (const std::exception& e) {
         platform->close();
-        complain(e.what());
+        tell(e.what());
         return 1;
     } catch (...) {
         platform->close();
-        complain("unexpected failure");
+        tell("unexpected failure");
         return 1;
     }
     platform->close();
@@ -84,6 +92,7 @@ int play(const Display& display, const DisplayRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setSystemLanguage(systemLanguageCode());
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
         complain(line.error);
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
     }
     if (line.help) return say(helpText(environmentLanguage()));
     if (line.version) return say(versionText(environmentLanguage()));
-    const DisplayRequest request{line.fullscreen, complain};
+    const DisplayRequest request{line.fullscreen, tell};
     for (const Display& display : kDisplays) {
         if (existsHere(display) && line.display == display.choice) return play(display, request);
     }
@@ -103,6 +112,6 @@ int main(int argc, char** argv) {
     for (const Display& display : kDisplays) {
         if (existsHere(display) && display.built() && display.atHand()) return play(display, request);
     }
-    complain("no terminal and no window display to play in (try --terminal or --window)");
+    tell("no terminal and no window display to play in (try --terminal or --window)");
     return 1;
 }

@@ -13,6 +13,8 @@
 // host's own thread, never after it was cleared.
 #pragma once
 
+#include <string>
+
 // The systems a display can exist on, as bits, so that a display's row can
 // name several.
 enum HostSystem : unsigned { kPosixHost = 1u, kWindowsHost = 2u };
@@ -41,6 +43,18 @@ void setEndRequestWake(void (*wake)());
 // (on POSIX the signal's default action, on Windows the exit status of a
 // console control event).
 [[noreturn]] void endAsAsked(int request);
+
+// The language the user's system is set to show, as its ISO 639 code
+// ("it", "en"), for a program whose environment names none: Windows keeps
+// it in the user's settings (the user interface language), not in the
+// environment; "" on POSIX, where the locale variables are the only word.
+std::string systemLanguageCode();
+
+// Shows a complaint (one line, UTF-8) where standard error reaches nobody:
+// a Windows program started from the desktop has no console, and says it
+// in a message box. False, showing nothing, where standard error is there
+// to print it on.
+bool showComplaintWithoutConsole(const std::string& line);
 
 // While one exists, standard error goes nowhere: for a library that reports
 // on it what only means silence to the game (a missing sound device).

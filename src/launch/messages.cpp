@@ -123,6 +123,16 @@ constexpr Message kMessages[] = {
     {"the screen has {} colours ({} bits a pixel); the window needs 15 bits or more",
      "lo schermo ha {} colori ({} bit per pixel); la finestra ne richiede almeno 15"},
     {"the display closed", "lo schermo si è chiuso"},
+    // The Windows console's and window's refusals.
+    {"standard input is not a console", "lo standard input non è una console"},
+    {"standard output is not a console", "lo standard output non è una console"},
+    {"the console does not tell its state", "la console non dice il suo stato"},
+    {"the console is {} x {}; the game needs at least {} x {}",
+     "la console misura {} x {}; il gioco richiede almeno {} x {}"},
+    {"this build has no Windows console display (it is not a Windows build)",
+     "questa versione non ha la console di Windows come schermo (non è per Windows)"},
+    {"this build has no Windows window display (it is not a Windows build)",
+     "questa versione non ha la finestra di Windows come schermo (non è per Windows)"},
 };
 
 constexpr std::string_view kHole = "{}";
@@ -171,8 +181,23 @@ Language languageOf(const char* lcAll, const char* lcMessages, const char* lang)
     return Language::English;
 }
 
+namespace {
+
+Language gSystemLanguage = Language::English;
+
+}  // namespace
+
+void setSystemLanguage(std::string_view isoCode) {
+    gSystemLanguage = isoCode == "it" ? Language::Italian : Language::English;
+}
+
 Language environmentLanguage() {
-    return languageOf(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcMessages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (isSet(value)) return languageOf(lcAll, lcMessages, lang);
+    return gSystemLanguage;
 }
 
 std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/win32/end_events.h"
 #include "wincon/wincon_cells.h"
 #include "wincon/wincon_keys.h"
 #include "wincon/wincon_restore.h"
@@ -31,11 +32,6 @@ constexpr int kJoinGap = 8;
 // (it would stop the game's output while it lasts), Ctrl+C as a key.
 constexpr DWORD kGameInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
-HANDLE gWake = nullptr;
-void wakeTheGame() {
-    if (gWake) SetEvent(gWake);
-}
-
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
@@ -45,12 +41,7 @@ std::string size(int columns, int rows) { return std::to_string(columns) + " x "
 
 }  // namespace
 
-WinconPlatform::~WinconPlatform() {
-    close();
-    setEndRequestWake(nullptr);
-    if (wake_) CloseHandle(wake_);
-    gWake = nullptr;
-}
+WinconPlatform::~WinconPlatform() { close(); }
 
 bool WinconPlatform::start(std::string& problem) {
     input_ = GetStdHandle(STD_INPUT_HANDLE);
@@ -75,9 +66,6 @@ bool WinconPlatform::start(std::string& problem) {
     }
     buffer_ = output;
     takeEndRequests();
-    wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    gWake = wake_;
-    setEndRequestWake(wakeTheGame);
     return true;
 }
 
@@ -169,7 +157,7 @@ void WinconPlatform::wait(Waiting what, int milliseconds) {
             if (now >= deadline) return;
             timeout = static_cast<DWORD>(deadline - now);
         }
-        const HANDLE handles[] = {input_, wake_};
+        const HANDLE handles[] = {input_, endRequestEvent()};
         const DWORD woke = WaitForMultipleObjects(2, handles, FALSE, timeout);
         if (woke == WAIT_TIMEOUT) return;
         if (woke == WAIT_FAILED) {

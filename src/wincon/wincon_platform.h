@@ -9,7 +9,7 @@
 // routine (wincon_restore.h), reached from close(), the destructor, exit()
 // and std::terminate alike. Only the cells that changed since the last
 // present are written. Waits sleep on the console's input handle and the
-// end request's wake-up event together.
+// end requests' event (host/win32/end_events.h) together.
 #pragma once
 
 #include <string>
@@ -47,7 +47,6 @@ private:
 
     HANDLE input_ = INVALID_HANDLE_VALUE;
     HANDLE buffer_ = INVALID_HANDLE_VALUE;  // the player's screen buffer
-    HANDLE wake_ = nullptr;                 // set by an end request
     bool open_ = false;
     SHORT width_ = 0, height_ = 0;  // the visible part of the buffer
     SHORT windowLeft_ = -1, windowTop_ = -1;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "host/host.h"
+#include "host/win32/end_events.h"
 #include "pixels/window_layout.h"
 #include "wingdi/wingdi_keys.h"
 
@@ -23,11 +24,6 @@ constexpr DWORD kWindowedStyle = WS_OVERLAPPEDWINDOW;
 // The pointer (the game uses no mouse) hides this long after it last moved.
 constexpr UINT kPointerMilliseconds = 2000;
 constexpr UINT_PTR kPointerTimer = 1, kBeepTimer = 2;
-
-HANDLE gWake = nullptr;
-void wakeTheGame() {
-    if (gWake) SetEvent(gWake);
-}
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -50,12 +46,7 @@ std::string lastError(const char* what) { return std::string(what) + " (error " 
 
 }  // namespace
 
-WingdiPlatform::~WingdiPlatform() {
-    close();
-    setEndRequestWake(nullptr);
-    if (wake_) CloseHandle(wake_);
-    gWake = nullptr;
-}
+WingdiPlatform::~WingdiPlatform() { close(); }
 
 bool WingdiPlatform::start(bool fullscreen, std::string& problem) {
     HDC screen = GetDC(nullptr);
@@ -95,9 +86,6 @@ bool WingdiPlatform::start(bool fullscreen, std::string& problem) {
         return false;
     }
     takeEndRequests();
-    wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    gWake = wake_;
-    setEndRequestWake(wakeTheGame);
     windowed_.length = sizeof windowed_;
     if (fullscreen) toggleFullscreen();
     return true;
@@ -195,7 +183,8 @@ void WingdiPlatform::wait(Waiting what, int milliseconds) {
             if (now >= deadline) return;
             timeout = static_cast<DWORD>(deadline - now);
         }
-        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &wake_, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const HANDLE ended = endRequestEvent();
+        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &ended, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woke == WAIT_TIMEOUT && what == Waiting::ForClock) return;
         if (woke == WAIT_FAILED) Sleep(std::min<DWORD>(timeout, 10));  // never spin on a wait gone bad
     }
@@ -221,7 +210,9 @@ LRESULT WingdiPlatform::handle(HWND window, UINT message, WPARAM wParam, LPARAM 
         closeRequested_ = true;  // the game ends as after ESC, then closes the window
         return 0;
     case WM_ENDSESSION:
-        if (wParam) closeRequested_ = true;
+        // The user logs off or the system shuts down: the game ends as a
+        // console's game does then.
+        if (wParam) requestEnd(endRequestOf(CTRL_LOGOFF_EVENT));
         return 0;
     case WM_DESTROY:
         // Destroyed behind the game's back: nothing is left to show the game

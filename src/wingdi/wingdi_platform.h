@@ -10,7 +10,8 @@
 // present; the bars around it are black. Closing the window (its button,
 // Alt+F4, the session ending) ends the game as ESC would; one routine
 // (close) takes the window down and is safe to call twice. Waits sleep in
-// MsgWaitForMultipleObjects on the end request's event: a message, the
+// MsgWaitForMultipleObjects on the end requests' event
+// (host/win32/end_events.h): a message, the
 // event or the deadline wakes them, and timers (the pointer to hide, the
 // beep's device to close) come as messages, so a game that waits costs
 // nothing.
@@ -60,7 +61,6 @@ private:
     void queue(std::string key);
 
     HWND window_ = nullptr;
-    HANDLE wake_ = nullptr;  // set by an end request
     bool open_ = false;
     bool closeRequested_ = false;
     bool fullscreen_ = false;

@@ -3,6 +3,7 @@
 // the environment in POSIX order, and real messages put into Italian.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,49 @@ TEST(MessageLanguage, FirstSetVariableOfLcAllLcMessagesLangDecides) {
             << (c.lcAll ? c.lcAll : "(unset)") << " / " << (c.lcMessages ? c.lcMessages : "(unset)") << " / "
             << (c.lang ? c.lang : "(unset)");
     }
+}
+
+// Sets (or, with nullptr, removes) an environment variable for a test.
+void putVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+// The system's language (a Windows user's settings) counts only where no
+// locale variable names one.
+TEST(MessageLanguage, TheSystemsLanguageWhereTheEnvironmentNamesNone) {
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* value = std::getenv(names[i]);
+        had[i] = value != nullptr;
+        if (value) saved[i] = value;
+        putVariable(names[i], nullptr);
+    }
+    struct Case {
+        const char* system;
+        const char* lang;
+        Language wanted;
+    };
+    const Case cases[] = {
+        {"it", nullptr, Language::Italian},  {"en", nullptr, Language::English},
+        {"", nullptr, Language::English},    {"fr", nullptr, Language::English},
+        {"it", "C", Language::English},      {"en", "it_IT.UTF-8", Language::Italian},
+    };
+    for (const Case& c : cases) {
+        setSystemLanguage(c.system);
+        putVariable("LANG", c.lang);
+        EXPECT_EQ(environmentLanguage(), c.wanted) << "system " << c.system << ", LANG " << (c.lang ? c.lang : "(unset)");
+    }
+    setSystemLanguage("");
+    for (int i = 0; i < 3; ++i) putVariable(names[i], had[i] ? saved[i].c_str() : nullptr);
 }
 
 TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
