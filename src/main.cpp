@@ -93,6 +93,7 @@ int play(const Display& display, const DisplayRequest& request) {
 
 int main(int argc, char** argv) {
     setSystemLanguage(systemLanguageCode());
+    printInUtf8();
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
         complain(line.error);

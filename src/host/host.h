@@ -50,6 +50,12 @@ void setEndRequestWake(void (*wake)());
 // environment; "" on POSIX, where the locale variables are the only word.
 std::string systemLanguageCode();
 
+// From here on the program's text (UTF-8) reaches a console as the letters
+// it spells: a Windows console shows bytes in its own code page, set to
+// UTF-8 for the program's run and put back as found when the process ends.
+// Nothing to do on POSIX, where the terminal is UTF-8 or the game refuses it.
+void printInUtf8();
+
 // Shows a complaint (one line, UTF-8) where standard error reaches nobody:
 // a Windows program started from the desktop has no console, and says it
 // in a message box. False, showing nothing, where standard error is there

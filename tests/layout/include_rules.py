@@ -83,6 +83,7 @@ SYSTEM_EXCEPTIONS = {
     # The Windows C runtime's own fcntl.h (the _O_ flags of _open), which
     # shares the POSIX header's name.
     ("host/win32/quiet_standard_error.cpp", "fcntl.h"),
+    ("host/win32/utf8_output.cpp", "fcntl.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

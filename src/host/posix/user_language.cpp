@@ -5,3 +5,5 @@
 std::string systemLanguageCode() { return {}; }
 
 bool showComplaintWithoutConsole(const std::string&) { return false; }
+
+void printInUtf8() {}
