@@ -21,7 +21,8 @@ endif()
 
 # A test of the cross build: COMMAND as add_test takes it (a test program's
 # target runs under wine), in the prefix, after wine is up. Skipped where
-# wine is missing.
+# wine is missing. The draw's tests, some four times slower under wine,
+# take some 200 s of the limit on a busy machine.
 function(amori_wine_test name labels)
   if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: wine is not installed (Debian: wine, wine64)")
@@ -29,6 +30,6 @@ function(amori_wine_test name labels)
     return()
   endif()
   add_test(NAME ${name} ${ARGN})
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300 FIXTURES_REQUIRED wine
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 900 FIXTURES_REQUIRED wine
     ENVIRONMENT "${AMORI_WINE_ENVIRONMENT}" SKIP_RETURN_CODE 77)
 endfunction()

@@ -3,7 +3,11 @@
 
 Usage: wine_prefix.py start PREFIX   the prefix made if missing, then wine's
                                      server and services started in it
+                                     (nothing ended that runs there already)
        wine_prefix.py stop PREFIX    the server and everything in it ended
+
+A test script may call start(PREFIX) itself before it runs wine, so that it
+holds when run alone; tests running at once share the one server.
 
 Invariants: a fresh prefix takes wine some ten seconds and 700 MB to make,
 so it is made once per user and wine version, as a template under the
@@ -68,14 +72,17 @@ def start(prefix):
     wineserver = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
     if not os.path.exists(wineserver):
         testkit.skip("wineserver is not installed (Debian: wine64)")
-    if not os.path.isfile(os.path.join(prefix, "system.reg")):
-        source = template(wine, wineserver)
-        shutil.rmtree(prefix, ignore_errors=True)
-        shutil.copytree(source, prefix, symlinks=True)
-    env = environment(prefix)
-    quiet([wineserver, "-k"], env, 60)
-    quiet([wineserver, "-p"], env, 60)
-    quiet([wine, "cmd", "/c", "exit"], env, 300)
+    os.makedirs(os.path.dirname(prefix), exist_ok=True)
+    with open(prefix + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.isfile(os.path.join(prefix, ".made")):
+            source = template(wine, wineserver)
+            shutil.rmtree(prefix, ignore_errors=True)
+            shutil.copytree(source, prefix, symlinks=True)
+        env = environment(prefix)
+        # A server already running there keeps running; this one then exits.
+        quiet([wineserver, "-p"], env, 60)
+        quiet([wine, "cmd", "/c", "exit"], env, 300)
     print(f"wine is up in {prefix}")
 
 
