@@ -19,6 +19,14 @@ foreach(case whole_game esc_setup ctrl_c too_small centred)
   list(APPEND AMORI_WINE_TESTS wincon.wine_${case})
 endforeach()
 
+foreach(case whole_game fullscreen close)
+  add_test(NAME wingdi.wine_${case}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wingdi/wine_window_game.py ${case}
+      ${AMORI_CROSS_EXE} $<TARGET_FILE:web_reference> ${AMORI_CROSS_PREFIX}
+      ${CMAKE_CURRENT_BINARY_DIR}/wingdi/${case})
+  list(APPEND AMORI_WINE_TESTS wingdi.wine_${case})
+endforeach()
+
 set_tests_properties(${AMORI_WINE_TESTS} PROPERTIES
   LABELS wine TIMEOUT 300 SKIP_RETURN_CODE 77 DEPENDS windows.cross_build)
 add_test(NAME windows.wine_stop
