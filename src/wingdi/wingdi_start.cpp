@@ -13,8 +13,18 @@ bool wingdiAtHand() {
     return (flags.dwFlags & WSF_VISIBLE) != 0;
 }
 
+// A console the system made for the game alone (the window asked for from
+// a shortcut, on a Windows before 11 24H2, which makes one for every
+// console program) goes away once the window is there: it flashes up for a
+// moment, no longer. A refusal still finds it to be said on.
+void dropConsoleMadeForTheGame() {
+    DWORD processes[2] = {};
+    if (GetConsoleWindow() != nullptr && GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+}
+
 std::unique_ptr<Platform> startWingdi(const DisplayRequest& request, std::string& problem) {
     auto window = std::make_unique<WingdiPlatform>();
     if (!window->start(request.fullscreen, problem)) return nullptr;
+    dropConsoleMadeForTheGame();
     return window;
 }
