@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The Windows game, cross-compiled and tested under wine, from the native
 build's tests: configures BUILD (once) with the mingw-w64 toolchain and the
-tests, builds it, then runs its tests (the game's rooms' tests and the
-displays' tests, all under wine) and reports their result as its own.
+tests, builds it (and its installer and portable zip where wixl is
+installed), then runs its tests (the game's rooms' tests, all under wine)
+and reports their result as its own.
 
 Usage: cross_build.py SOURCE BUILD [JOBS]
 
@@ -10,6 +11,7 @@ Skipped, saying which, where mingw-w64's compiler, wine or GoogleTest's
 sources are missing.
 """
 import os
+import shutil
 import subprocess
 import sys
 
@@ -32,6 +34,10 @@ def main():
         [cmake, "-S", source, "-B", build, "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(source, "cmake", "mingw-w64.cmake"),
          "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=ON"],
         [cmake, "--build", build, "-j" + jobs],
+    ]
+    if shutil.which("wixl"):
+        steps.append([cmake, "--build", build, "--target", "installer", "portable"])
+    steps += [
         [ctest, "--test-dir", build, "--output-on-failure", "-j" + jobs],
     ]
     for step in steps:

@@ -27,6 +27,12 @@ foreach(case whole_game fullscreen close)
   list(APPEND AMORI_WINE_TESTS wingdi.wine_${case})
 endforeach()
 
+add_test(NAME windows.installer
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer_check.py
+    ${AMORI_CROSS_BUILD}/amoricompatibilimetro-${PROJECT_VERSION}.msi
+    ${AMORI_CROSS_BUILD}/amoricompatibilimetro-${PROJECT_VERSION}-windows.zip ${AMORI_CROSS_PREFIX})
+list(APPEND AMORI_WINE_TESTS windows.installer)
+
 set_tests_properties(${AMORI_WINE_TESTS} PROPERTIES
   LABELS wine TIMEOUT 300 SKIP_RETURN_CODE 77 DEPENDS windows.cross_build)
 add_test(NAME windows.wine_stop
