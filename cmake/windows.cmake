@@ -15,7 +15,8 @@ target_sources(amoricompatibilimetro PRIVATE ${PROJECT_BINARY_DIR}/windows/amori
 set_source_files_properties(${PROJECT_BINARY_DIR}/windows/amoricompatibilimetro.rc PROPERTIES
   OBJECT_DEPENDS "${AMORI_ICON};${AMORI_MANIFEST}")
 
-# The installer (wixl, Debian's wixl) and the portable zip, made when asked:
+# The installer (wixl, Debian's wixl) and the portable zip, made when asked,
+# each with the program stripped of its symbols:
 #   cmake --build build-windows --target installer   amoricompatibilimetro-<version>.msi
 #   cmake --build build-windows --target portable    amoricompatibilimetro-<version>-windows.zip
 set(AMORI_EXE $<TARGET_FILE:amoricompatibilimetro>)
@@ -29,6 +30,7 @@ if(AMORI_WIXL)
   add_custom_command(OUTPUT ${AMORI_MSI}
     COMMAND ${CMAKE_COMMAND} -E copy ${AMORI_EXE} ${AMORI_ICON} ${PROJECT_SOURCE_DIR}/README.md
       ${PROJECT_SOURCE_DIR}/LICENSE ${AMORI_MSI_DIR}
+    COMMAND ${CMAKE_STRIP} ${AMORI_MSI_DIR}/amoricompatibilimetro.exe
     COMMAND ${AMORI_WIXL} --arch x64 -o ${AMORI_MSI} amoricompatibilimetro.wxs
     WORKING_DIRECTORY ${AMORI_MSI_DIR}
     DEPENDS amoricompatibilimetro ${AMORI_MSI_DIR}/amoricompatibilimetro.wxs ${AMORI_ICON}
@@ -45,6 +47,7 @@ add_custom_command(OUTPUT ${AMORI_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/portable
   COMMAND ${CMAKE_COMMAND} -E make_directory ${AMORI_ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${AMORI_EXE} ${AMORI_ZIP_DIR}/amoricompatibilimetro.exe
+  COMMAND ${CMAKE_STRIP} ${AMORI_ZIP_DIR}/amoricompatibilimetro.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${AMORI_ZIP_DIR}/README.md
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${AMORI_ZIP_DIR}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/portable
