@@ -9,7 +9,10 @@ Usage: wine_prefix.py start PREFIX   the prefix made if missing, then wine's
 A test script may call start(PREFIX) itself before it runs wine, so that it
 holds when run alone; tests running at once share the one server.
 
-Invariants: a fresh prefix takes wine some ten seconds and 700 MB to make,
+Invariants: a prefix's console programs and its windows do not mix: the
+server's desktop is made with the display (or none) of its first program,
+so the window tests have a prefix of their own, with its server started
+on their X display and ended after each test. A fresh prefix takes wine some ten seconds and 700 MB to make,
 so it is made once per user and wine version, as a template under the
 user's cache folder (made under a lock, whole or not at all), and each
 build copies it. start leaves one server running (wineserver -p, until
@@ -30,10 +33,12 @@ import testkit  # noqa: E402
 QUIET = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 
-def environment(prefix):
+def environment(prefix, display=None):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env.update(QUIET)
     env["WINEPREFIX"] = prefix
+    if display:
+        env["DISPLAY"] = display
     return env
 
 
@@ -67,7 +72,11 @@ def template(wine, wineserver):
     return path
 
 
-def start(prefix):
+def start(prefix, display=None):
+    """Wine's server up in the prefix. Its desktop takes the X display of
+    the first program that needs one, for as long as the server runs: a
+    prefix for windows gets its display here (display, ":N"), and one
+    server a display."""
     wine = testkit.need("wine", "wine")
     wineserver = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
     if not os.path.exists(wineserver):
@@ -79,7 +88,7 @@ def start(prefix):
             source = template(wine, wineserver)
             shutil.rmtree(prefix, ignore_errors=True)
             shutil.copytree(source, prefix, symlinks=True)
-        env = environment(prefix)
+        env = environment(prefix, display)
         # A server already running there keeps running; this one then exits.
         quiet([wineserver, "-p"], env, 60)
         quiet([wine, "cmd", "/c", "exit"], env, 300)

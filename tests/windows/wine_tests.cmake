@@ -9,6 +9,9 @@
 set(AMORI_CROSS_BUILD ${PROJECT_BINARY_DIR}/windows)
 set(AMORI_CROSS_EXE ${AMORI_CROSS_BUILD}/amoricompatibilimetro.exe)
 set(AMORI_CROSS_PREFIX ${AMORI_CROSS_BUILD}/wine-prefix)
+# The window tests' own prefix: its server runs on one test's X display at
+# a time.
+set(AMORI_WINDOW_PREFIX ${AMORI_CROSS_BUILD}/wine-prefix-window)
 set(AMORI_WINE_TESTS "")
 
 foreach(case whole_game esc_setup ctrl_c too_small centred)
@@ -22,8 +25,9 @@ endforeach()
 foreach(case whole_game fullscreen close)
   add_test(NAME wingdi.wine_${case}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wingdi/wine_window_game.py ${case}
-      ${AMORI_CROSS_EXE} $<TARGET_FILE:web_reference> ${AMORI_CROSS_PREFIX}
+      ${AMORI_CROSS_EXE} $<TARGET_FILE:web_reference> ${AMORI_WINDOW_PREFIX}
       ${CMAKE_CURRENT_BINARY_DIR}/wingdi/${case})
+  set_tests_properties(wingdi.wine_${case} PROPERTIES RESOURCE_LOCK wine_window_prefix)
   list(APPEND AMORI_WINE_TESTS wingdi.wine_${case})
 endforeach()
 

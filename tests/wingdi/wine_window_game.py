@@ -12,7 +12,8 @@ Usage: wine_window_game.py CASE EXE WEB_REFERENCE PREFIX OUT
          close        Alt+F4, the system's close, ends the game as ESC: 0
   EXE            the cross-built amoricompatibilimetro.exe
   WEB_REFERENCE  the native build's reference tool (tests/web/web_reference)
-  PREFIX         the wine prefix
+  PREFIX         a wine prefix for windows alone (its server is ended and
+                 started again on this test's display)
   OUT            a folder for this test's files (the captures, AMORI_SHOTS
                  names a folder to copy the screens into)
 
@@ -62,6 +63,10 @@ class Window:
             if time.time() > deadline:
                 sys.exit("Xvfb did not start")
             time.sleep(0.2)
+        # The prefix's server and desktop on this display, for this test.
+        self.prefix = prefix
+        wine_prefix.stop(prefix)
+        wine_prefix.start(prefix, ":%d" % self.number)
         self.game = subprocess.Popen(["wine", exe] + list(arguments), env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=open(os.path.join(out, "stdout.txt"), "w"),
                                      stderr=open(os.path.join(out, "stderr.txt"), "w"))
@@ -80,6 +85,7 @@ class Window:
     def close(self):
         if self.game.poll() is None:
             self.game.kill()
+        wine_prefix.stop(self.prefix)
         self.xvfb.kill()
         self.xvfb.wait()
 
@@ -189,7 +195,6 @@ def main():
         if not os.path.exists(path):
             testkit.skip("%s is missing (%s)" % (what, path))
     os.makedirs(out, exist_ok=True)
-    wine_prefix.start(os.path.abspath(prefix))
     reference = Reference(tool, out)
     window = Window(os.path.abspath(exe), os.path.abspath(prefix), out, ["--window"])
     try:
