@@ -25,7 +25,9 @@
 #include "host/host.h"
 #include "start/start.h"
 #include "terminal/terminal.h"
+#include "wincon/wincon.h"
 #include "window/window.h"
+#include "wingdi/wingdi.h"
 
 namespace {
 
@@ -37,11 +39,13 @@ struct Display {
     std::unique_ptr<Platform> (*start)(const DisplayRequest&, Complaint& refusal);
 };
 
-// Without a display option: the terminal the game was started from, else a
-// window on the desktop.
+// Without a display option: the terminal (on Windows the console) the game
+// was started from, else a window on the desktop.
 const Display kDisplays[] = {
     {DisplayChoice::Terminal, kTerminalSystems, terminalBuilt, terminalAtHand, startTerminal},
     {DisplayChoice::Window, kWindowSystems, windowBuilt, windowAtHand, startWindow},
+    {DisplayChoice::Terminal, kWinconSystems, winconBuilt, winconAtHand, startWincon},
+    {DisplayChoice::Window, kWingdiSystems, wingdiBuilt, wingdiAtHand, startWingdi},
 };
 
 constexpr const char* kOutOfMemory = "out of memory";
@@ -146,6 +150,8 @@ int play(const Display& display, const DisplayRequest& request) {
 
 // The program once memory is looked after.
 int run(int argc, char** argv) {
+    setSystemLanguage(systemLanguageCode());
+    printInUtf8();
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
         complain(line.error);

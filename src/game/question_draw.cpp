@@ -41,9 +41,10 @@
 #define AMORI_DRAW_THREADS 0  // a web build without threads
 #else
 #define AMORI_DRAW_THREADS 1
-#include <barrier>
 #include <system_error>
 #include <thread>
+
+#include "game/draw_meeting.h"
 #endif
 #if defined(__linux__)
 #include <sched.h>
@@ -169,10 +170,10 @@ constexpr std::int64_t kNotFound = std::numeric_limits<std::int64_t>::max();
 void runRegion(Region& r, std::int64_t threads, bool searching) {
 #if AMORI_DRAW_THREADS
     if (threads > 1) {
-        std::barrier<> met(threads);
+        DrawMeeting met(threads);
         auto work = [&r, &met, searching](std::int64_t k) {
             if (searching) r.search();
-            met.arrive_and_wait();
+            met.arriveAndWait();
             r.exchanges(k);
         };
         std::vector<std::jthread> helpers;
@@ -181,7 +182,7 @@ void runRegion(Region& r, std::int64_t threads, bool searching) {
             try {
                 helpers.emplace_back(work, static_cast<std::int64_t>(helpers.size()) + 1);
             } catch (const std::system_error&) {
-                (void)met.arrive_and_drop();  // no thread to be had: one worker fewer
+                met.arriveAndDrop();  // no thread to be had: one worker fewer
             }
         }
         r.participants = static_cast<std::int64_t>(helpers.size()) + 1;

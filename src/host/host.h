@@ -46,6 +46,24 @@ void setEndRequestWake(void (*wake)());
 // console control event).
 [[noreturn]] void endAsAsked(int request);
 
+// The language the user's system is set to show, as its ISO 639 code
+// ("it", "en"), for a program whose environment names none: Windows keeps
+// it in the user's settings (the user interface language), not in the
+// environment; "" on POSIX, where the locale variables are the only word.
+std::string systemLanguageCode();
+
+// From here on the program's text (UTF-8) reaches a console as the letters
+// it spells: a Windows console shows bytes in its own code page, set to
+// UTF-8 for the program's run and put back as found when the process ends.
+// Nothing to do on POSIX, where the terminal is UTF-8 or the game refuses it.
+void printInUtf8();
+
+// Shows a complaint (one line, UTF-8) where standard error reaches nobody:
+// a Windows program started from the desktop has no console, and says it
+// in a message box. False, showing nothing, where standard error is there
+// to print it on.
+bool showComplaintWithoutConsole(const std::string& line);
+
 // While one exists, standard error goes nowhere: for a library that reports
 // on it what only means silence to the game (a missing sound device).
 class QuietStandardError {

@@ -9,9 +9,19 @@
 #include "launch/command_line.h"
 #include "launch/messages.h"
 
-void complain(const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, inLocaleCharset(translated(what, environmentLanguage())).c_str());
+namespace {
+
+// The line on standard error, or in a message box where standard error
+// reaches nobody (a Windows game started from the desktop).
+void sayLine(const std::string& words) {
+    const std::string line = std::string(kProgram) + ": " + words;
+    if (showComplaintWithoutConsole(line)) return;
+    std::fprintf(stderr, "%s\n", inLocaleCharset(line).c_str());
 }
+
+}  // namespace
+
+void complain(const std::string& what) { sayLine(translated(what, environmentLanguage())); }
 
 void complainWithoutMemory(const char* what) {
     const std::string_view twin = twinOf(what, environmentLanguage());
@@ -22,6 +32,4 @@ void complainWithoutMemory(const char* what) {
     }
 }
 
-void complain(const Complaint& what) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, inLocaleCharset(worded(what, environmentLanguage())).c_str());
-}
+void complain(const Complaint& what) { sayLine(worded(what, environmentLanguage())); }

@@ -168,8 +168,25 @@ Language languageOf(const char* lcAll, const char* lcMessages, const char* lang)
     return languageOf(nullptr, lcAll, lcMessages, lang);
 }
 
+namespace {
+
+Language gSystemLanguage = Language::English;
+
+}  // namespace
+
+void setSystemLanguage(std::string_view isoCode) {
+    gSystemLanguage = isoCode == "it" ? Language::Italian : Language::English;
+}
+
 Language environmentLanguage() {
-    return languageOf(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcMessages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (isSet(value)) return languageOf(std::getenv("LANGUAGE"), lcAll, lcMessages, lang);
+    // No locale named at all: the system's own language (a Windows user's
+    // settings), English on POSIX.
+    return gSystemLanguage;
 }
 
 std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts) {

@@ -40,8 +40,13 @@ std::span<const Message> messageTable();
 // variable; the three-argument form is LANGUAGE unset.
 Language languageOf(const char* language, const char* lcAll, const char* lcMessages, const char* lang);
 Language languageOf(const char* lcAll, const char* lcMessages, const char* lang);
-// The same, from this process's environment.
+// The same, from this process's environment; where none of the three is
+// set, the language the system is set to show (setSystemLanguage).
 Language environmentLanguage();
+
+// The system's own language as its ISO 639 code ("it"), for an environment
+// that names none (a Windows user's settings); "" for none, English.
+void setSystemLanguage(std::string_view isoCode);
 
 // The text of a row in a language, its holes filled in order with parts
 // (holes beyond the parts stay empty).

@@ -27,7 +27,7 @@
 #include "pixels/picture_view.h"
 #include "start/start.h"
 #include "window/window_beep.h"
-#include "window/window_layout.h"
+#include "pixels/window_layout.h"
 
 class WindowPlatform : public Platform {
 public:

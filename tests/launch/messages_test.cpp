@@ -4,11 +4,14 @@
 // LANGUAGE first as gettext reads it, and real messages put into Italian.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "launch/messages.h"
 #include "terminal/terminal_complaints.h"
+#include "wincon/wincon_complaints.h"
+#include "wingdi/wingdi_complaints.h"
 #include "window/window_complaints.h"
 
 namespace {
@@ -39,6 +42,8 @@ std::vector<const Message*> everyRow() {
     for (const Message& message : messageTable()) rows.push_back(&message);
     for (const Message* message : kTerminalComplaints) rows.push_back(message);
     for (const Message* message : kWindowComplaints) rows.push_back(message);
+    for (const Message* message : kWinconComplaints) rows.push_back(message);
+    for (const Message* message : kWingdiComplaints) rows.push_back(message);
     return rows;
 }
 
@@ -139,6 +144,49 @@ TEST(MessageLanguage, LanguageListFirstUnlessTheLocaleIsC) {
     }
 }
 
+// Sets (or, with nullptr, removes) an environment variable for a test.
+void putVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+// The system's language (a Windows user's settings) counts only where no
+// locale variable names one.
+TEST(MessageLanguage, TheSystemsLanguageWhereTheEnvironmentNamesNone) {
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::string saved[4];
+    bool had[4];
+    for (int i = 0; i < 4; ++i) {
+        const char* value = std::getenv(names[i]);
+        had[i] = value != nullptr;
+        if (value) saved[i] = value;
+        putVariable(names[i], nullptr);
+    }
+    struct Case {
+        const char* system;
+        const char* lang;
+        Language wanted;
+    };
+    const Case cases[] = {
+        {"it", nullptr, Language::Italian},  {"en", nullptr, Language::English},
+        {"", nullptr, Language::English},    {"fr", nullptr, Language::English},
+        {"it", "C", Language::English},      {"en", "it_IT.UTF-8", Language::Italian},
+    };
+    for (const Case& c : cases) {
+        setSystemLanguage(c.system);
+        putVariable("LANG", c.lang);
+        EXPECT_EQ(environmentLanguage(), c.wanted) << "system " << c.system << ", LANG " << (c.lang ? c.lang : "(unset)");
+    }
+    setSystemLanguage("");
+    for (int i = 0; i < 4; ++i) putVariable(names[i], had[i] ? saved[i].c_str() : nullptr);
+}
+
 TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
     struct Case {
         const char* english;
@@ -184,6 +232,12 @@ TEST(MessageTranslation, ComplaintsAsTheDisplaysMakeThem) {
         {{&kLocaleNotUtf8, {"ISO-8859-1"}}, "the locale's character set is ISO-8859-1; the game's screens need UTF-8",
          "il set di caratteri della localizzazione è ISO-8859-1; il gioco disegna in UTF-8"},
         {{&kOutOfMemoryMessage, {}}, "out of memory", "memoria esaurita"},
+        {{&kNoSeat, {"wayland-1"}}, "the Wayland compositor wayland-1 has no keyboard to play with (no seat)",
+         "il compositor Wayland wayland-1 non ha una tastiera con cui giocare (nessun seat)"},
+        {{&kConsoleTooSmall, {"70", "20", "80", "25"}}, "the console is 70 x 20; the game needs at least 80 x 25",
+         "la console misura 70 x 20; il gioco richiede almeno 80 x 25"},
+        {{&kGameWindowCannotOpen, {"1400"}}, "the game's window cannot be opened (error 1400)",
+         "la finestra del gioco non si può aprire (errore 1400)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(worded(c.complaint, Language::English), c.english);

@@ -35,7 +35,7 @@ GAME = set().union(*GAME_FLOORS)
 SHARED = {"pc", "pixels", "host"}
 # Where the program's entry point and the native displays' start functions meet.
 START = {"start"}
-DISPLAYS = {"terminal", "window", "web"}
+DISPLAYS = {"terminal", "window", "web", "wincon", "wingdi"}
 LAUNCH = {"launch"}
 EVERY = GAME | SHARED | START | DISPLAYS | LAUNCH
 
@@ -49,7 +49,7 @@ MAY_INCLUDE = {
     "launch": {"launch", "host", "start"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
-    "main.cpp": {"play", "game", "launch", "host", "start", "terminal", "window"},
+    "main.cpp": {"play", "game", "launch", "host", "start", "terminal", "window", "wincon", "wingdi"},
 }
 for floor, rooms in enumerate(GAME_FLOORS):
     below = set().union(*GAME_FLOORS[:floor])
@@ -71,8 +71,8 @@ LIBRARY_HEADERS = [
 ]
 
 # The Windows display rooms, beside host/win32/, where Win32's headers may
-# appear (none yet).
-WINDOWS_DISPLAYS = set()
+# appear.
+WINDOWS_DISPLAYS = {"wincon", "wingdi"}
 
 # A system's own headers, by the places (src/ paths, a folder ending in /)
 # that alone may use them.
@@ -93,6 +93,7 @@ SYSTEM_EXCEPTIONS = {
     # The Windows C runtime's own fcntl.h (the _O_ flags of _open), which
     # shares the POSIX header's name.
     ("host/win32/quiet_standard_error.cpp", "fcntl.h"),
+    ("host/win32/utf8_output.cpp", "fcntl.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

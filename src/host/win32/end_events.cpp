@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "host/host.h"
+#include "host/win32/utf8_output.h"
 
 namespace {
 
@@ -72,4 +73,7 @@ void requestEnd(int request) {
 
 // Windows's own handling of every console control event ends the process
 // with this status; a request from elsewhere ends it the same way.
-void endAsAsked(int) { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
+void endAsAsked(int) {
+    putOutputCodePageBack();  // ExitProcess runs no exit handlers
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}

@@ -4,7 +4,7 @@
 // smallest 640 x 480 unless the first size is smaller still.
 #include <gtest/gtest.h>
 
-#include "window/window_layout.h"
+#include "pixels/window_layout.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The window's size on a desktop: how large it opens, how small it may get.
+// A pixel display's window on a desktop (the Linux window's and the Windows
+// one's): how large it opens, how small it may get.
 //
 // Invariants: pure functions of their arguments; every size is 4:3 and
 // fits in the room given.

@@ -1,5 +1,6 @@
-// The window's first and smallest sizes.
-#include "window/window_layout.h"
+// A pixel display's window: its first and smallest sizes, for the Linux
+// window and the Windows one alike.
+#include "pixels/window_layout.h"
 
 #include <algorithm>
 #include <cmath>
