@@ -42,6 +42,13 @@ void playToResults(const Session& game, int players) {
         ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
         std::this_thread::sleep_for(1300ms);  // a key during the one-second pause would be taken by it
         game.key("Space");
+        // A pause that wakes late, on a loaded machine, takes the key and
+        // drops it: it goes again while the screen still waits a few seconds on.
+        for (int sent = 1; !game.waitFor([](const Screen& s) { return !s.contains("ORA FACCIO LE DOMANDE"); }, 3000ms);
+             ++sent) {
+            ASSERT_LT(sent, 3) << "the opening screen took no key";
+            game.key("Space");
+        }
         for (int p = 0; p < players; ++p) {
             ASSERT_TRUE(game.waitForText("DOMANDE PER "));
             game.key("Space");

@@ -1,6 +1,7 @@
 // Xvfb, the program, xdotool and xwd, for the window tests.
 #include "window/xvfb_session.h"
 
+#include "support/patience.h"
 #include "support/process_usage.h"
 
 #include <X11/Xatom.h>
@@ -13,6 +14,8 @@
 #include <sstream>
 
 namespace xvfbtest {
+
+using patience::patient;
 
 namespace {
 
@@ -71,7 +74,7 @@ Server::Server(int width, int height, int depth) {
     // Xvfb writes its display number once it accepts connections.
     std::string number;
     struct pollfd in {fds[0], POLLIN, 0};
-    const auto limit = Clock::now() + 10s;
+    const auto limit = Clock::now() + patient(10s);
     while (Clock::now() < limit && number.find('\n') == std::string::npos) {
         if (poll(&in, 1, 200) <= 0) continue;
         char buffer[32];
@@ -107,7 +110,7 @@ WindowManager::WindowManager(const Server& server) {
         exec({"openbox", "--sm-disable"});
     }
     // Ready once it names itself on the root window.
-    const auto limit = Clock::now() + 10s;
+    const auto limit = Clock::now() + patient(10s);
     while (Clock::now() < limit && !ready_) {
         ready_ = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display()).out.find("window id") !=
                  std::string::npos;
@@ -157,7 +160,7 @@ Game::~Game() {
 }
 
 bool Game::waitForWindow(std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
+    const auto end = Clock::now() + patient(limit);
     while (Clock::now() < end) {
         window_ = findWindow(server_.display());
         if (window_ != 0) {
@@ -226,7 +229,7 @@ std::optional<Capture> Game::capture() const {
 }
 
 bool Game::waitFor(const std::function<bool(const Capture&)>& wanted, std::chrono::milliseconds limit) const {
-    const auto end = Clock::now() + limit;
+    const auto end = Clock::now() + patient(limit);
     do {
         if (auto c = capture(); c && wanted(*c)) return true;
         std::this_thread::sleep_for(30ms);
@@ -251,7 +254,7 @@ bool Game::waitForText(const std::string& text, std::chrono::milliseconds limit)
 
 int Game::waitExit(std::chrono::milliseconds limit) {
     if (status_ >= 0) return status_;
-    const auto end = Clock::now() + limit;
+    const auto end = Clock::now() + patient(limit);
     while (Clock::now() < end) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {

@@ -6,7 +6,8 @@
 // window read back with xwd, and a close request sent as a window
 // manager's close button sends it (WM_DELETE_WINDOW). Callers wait for a
 // key's effect before sending the next, since the game throws away keys
-// typed ahead.
+// typed ahead. Every wait polls, its limit the time a quiet machine needs
+// times the tests' patience (support/patience.h).
 #pragma once
 
 #include "support/run_command.h"
