@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace xvfbtest {
@@ -45,6 +46,36 @@ unsigned long findWindow(const std::string& display) {
     RunResult r = run({"xdotool", "search", "--onlyvisible", "--name", "^AMORICOMPATIBILIMETRO$"}, display);
     if (r.status != 0) return 0;
     return std::strtoul(r.out.c_str(), nullptr, 10);
+}
+
+// Whether the window manager frames the windows mapped from now on. Openbox
+// names itself on the root window while still starting, and a window mapped
+// in that moment is never framed, nor shown: small probe windows are mapped,
+// another every quarter of a second, until one of them is framed, and then
+// all destroyed.
+bool framesWindows(const std::string& display, Clock::time_point limit) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    std::vector<Window> probes;
+    bool framed = false;
+    for (auto next = Clock::now(); !framed && Clock::now() < limit; std::this_thread::sleep_for(20ms)) {
+        if (Clock::now() >= next) {
+            probes.push_back(XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 16, 16, 0, 0, 0));
+            XMapWindow(x, probes.back());
+            next = Clock::now() + 250ms;
+        }
+        for (Window probe : probes) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(x, probe, &root, &parent, &children, &count) != 0) {
+                if (children != nullptr) XFree(children);
+                framed = framed || parent != root;
+            }
+        }
+    }
+    for (Window probe : probes) XDestroyWindow(x, probe);
+    XCloseDisplay(x);  // sends the destruction
+    return framed;
 }
 
 }  // namespace
@@ -109,13 +140,16 @@ WindowManager::WindowManager(const Server& server) {
         setenv("DISPLAY", server.display().c_str(), 1);
         exec({"openbox", "--sm-disable"});
     }
-    // Ready once it names itself on the root window.
+    // Ready once it names itself on the root window and frames the windows
+    // mapped from then on.
     const auto limit = Clock::now() + patient(10s);
-    while (Clock::now() < limit && !ready_) {
-        ready_ = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display()).out.find("window id") !=
-                 std::string::npos;
-        if (!ready_) std::this_thread::sleep_for(50ms);
+    bool named = false;
+    while (Clock::now() < limit && !named) {
+        named = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display()).out.find("window id") !=
+                std::string::npos;
+        if (!named) std::this_thread::sleep_for(50ms);
     }
+    ready_ = named && framesWindows(server.display(), limit);
 }
 
 WindowManager::~WindowManager() {
@@ -170,7 +204,53 @@ bool Game::waitForWindow(std::chrono::milliseconds limit) {
         }
         std::this_thread::sleep_for(20ms);
     }
+    std::cerr << "no window within " << patient(limit).count() << " ms: " << whyNoWindow() << "\n";
     return false;
+}
+
+std::string Game::whyNoWindow() {
+    std::ostringstream said;
+    const int status = waitExit(0ms);
+    if (status >= 0) {
+        said << "the game ended with status " << status;
+    } else {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+        std::string waitingIn;
+        std::getline(wchan, waitingIn);
+        said << "the game runs (state " << (line.rfind(')') != std::string::npos ? line.substr(line.rfind(')') + 2, 1) : "?")
+             << ", waiting in " << waitingIn << ")";
+    }
+    said << "; it said [" << errors() << "]";
+    // Every window of that title, shown or not, and what the window manager made of it.
+    const RunResult all = run({"xdotool", "search", "--name", "^AMORICOMPATIBILIMETRO$"}, server_.display());
+    std::istringstream ids(all.out);
+    for (std::string id; std::getline(ids, id);) {
+        const RunResult info = run({"xwininfo", "-id", id}, server_.display());
+        const std::size_t state = info.out.find("Map State:");
+        const std::size_t size = info.out.find("-geometry");
+        said << "; window " << id << ": "
+             << (state != std::string::npos ? info.out.substr(state, info.out.find('\n', state) - state) : "no map state")
+             << ", " << (size != std::string::npos ? info.out.substr(size, info.out.find('\n', size) - size) : "")
+             << ", " << run({"xprop", "-id", id, "WM_STATE", "_NET_WM_STATE"}, server_.display()).out;
+    }
+    if (all.out.empty()) said << "; no window has that title";
+    // The window manager, if this test started one: running, and named on the root window.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line) || line.find("(openbox)") == std::string::npos) continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string state;
+        long parent = 0;
+        fields >> state >> parent;
+        if (parent == getpid()) said << "; openbox " << entry.path().filename().string() << " in state " << state;
+    }
+    said << "; root: " << run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server_.display()).out;
+    return said.str();
 }
 
 void Game::key(const std::string& name) const {
@@ -254,17 +334,18 @@ bool Game::waitForText(const std::string& text, std::chrono::milliseconds limit)
 
 int Game::waitExit(std::chrono::milliseconds limit) {
     if (status_ >= 0) return status_;
+    // Looked at once at least: with no limit, whether it has ended now.
     const auto end = Clock::now() + patient(limit);
-    while (Clock::now() < end) {
+    for (;;) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             killedBy_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             return status_;
         }
+        if (Clock::now() >= end) return -1;
         std::this_thread::sleep_for(10ms);
     }
-    return -1;
 }
 
 std::string Game::errors() const {
