@@ -78,6 +78,56 @@ bool framesWindows(const std::string& display, Clock::time_point limit) {
     return framed;
 }
 
+// The characters of a UTF-8 text.
+std::vector<char32_t> charactersOf(const std::string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int more = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        char32_t c = more == 0 ? b : more == 1 ? (b & 0x1F) : more == 2 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k <= more && i + static_cast<std::size_t>(k) < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        out.push_back(c);
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return out;
+}
+
+// Every character of a text on a key of its own, for good. xdotool types a
+// character the keyboard map lacks by putting it on a spare key for the
+// moment of the press; a game that reads the press after the map is put
+// back (on a loaded machine) finds no character on that key.
+void keepOnTheKeyboard(const std::string& display, const std::string& text) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return;
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(x, &first, &last);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    auto spare = [&](int code) {
+        for (int i = 0; i < perKey; ++i)
+            if (map[(code - first) * perKey + i] != NoSymbol) return false;
+        return true;
+    };
+    auto onAKey = [&](KeySym symbol) {
+        for (int i = 0; i < (last - first + 1) * perKey; ++i)
+            if (map[i] == symbol) return true;
+        return false;
+    };
+    int code = last;
+    for (char32_t c : charactersOf(text)) {
+        // Latin-1's keysyms are its codes; every other character's is 0x1000000 + its code.
+        const KeySym symbol = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF) ? c : 0x1000000 | c;
+        if (onAKey(symbol)) continue;
+        while (code >= first && !spare(code)) --code;
+        if (code < first) break;
+        for (int i = 0; i < perKey; ++i) map[(code - first) * perKey + i] = i < 2 ? symbol : NoSymbol;
+        XChangeKeyboardMapping(x, code, perKey, &map[(code - first) * perKey], 1);
+    }
+    XSync(x, False);
+    XFree(map);
+    XCloseDisplay(x);
+}
+
 }  // namespace
 
 RunResult run(const std::vector<std::string>& args, const std::string& display) {
@@ -258,6 +308,7 @@ void Game::key(const std::string& name) const {
 }
 
 void Game::type(const std::string& text) const {
+    keepOnTheKeyboard(server_.display(), text);
     run({"xdotool", "type", "--window", std::to_string(window_), "--delay", "60", text}, server_.display());
 }
 
