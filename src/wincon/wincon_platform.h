@@ -17,6 +17,7 @@
 #include "console/grid.h"
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
+#include "start/start.h"
 #include "wincon/wincon_windows.h"
 
 class WinconPlatform : public Platform {

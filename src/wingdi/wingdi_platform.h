@@ -22,6 +22,7 @@
 #include "console/grid.h"
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
+#include "start/start.h"
 #include "pixels/picture_view.h"
 #include "wingdi/wingdi_beep.h"
 #include "wingdi/wingdi_windows.h"

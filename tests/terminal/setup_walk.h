@@ -76,6 +76,13 @@ inline bool walkTo(const Session& game, Stage stage, int players = 1) {
         if (stage == Stage::GroupOpening) return true;
         std::this_thread::sleep_for(1300ms);  // a key during the one-second pause would be taken by it
         game.key("Space");
+        // A pause that wakes late, on a loaded machine, takes the key and
+        // drops it: it goes again while the screen still waits a few seconds on.
+        for (int sent = 1; !game.waitFor([](const Screen& s) { return !s.contains("ORA FACCIO LE DOMANDE"); }, 3000ms);
+             ++sent) {
+            if (sent >= 3) return false;  // the opening screen took no key
+            game.key("Space");
+        }
         for (int p = 0; p < players; ++p) {
             if (!game.waitForText("DOMANDE PER ")) return false;
             game.key("Space");

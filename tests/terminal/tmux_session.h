@@ -9,7 +9,9 @@
 // Screens are read with capture-pane and parsed into cells with their
 // foreground colour. Keys go in with send-keys, one at a time; callers wait
 // for the screen (or the bytes written) to show a key's effect before
-// sending the next, since the game throws away keys typed ahead.
+// sending the next, since the game throws away keys typed ahead. Every wait
+// polls, its limit the time a quiet machine needs times the tests' patience
+// (support/patience.h).
 #pragma once
 
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include "pc/utf8.h"
+#include "support/patience.h"
 #include "support/run_command.h"
 
 #include <chrono>
@@ -37,6 +40,7 @@ namespace tmuxtest {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using patience::patient;
 
 // Whether the program under test was built with AddressSanitizer, whose own
 // handlers take SIGSEGV, SIGBUS and SIGFPE (after the game has given the
@@ -222,7 +226,7 @@ public:
                << "unset LINES COLUMNS\n"
                // tmux may size the pane a moment after starting it
                << "n=0; while [ \"$(stty size)\" != '" << options.rows << " " << options.columns
-               << "' ] && [ $n -lt 100 ]; do sleep 0.02; n=$((n+1)); done\n"
+               << "' ] && [ $n -lt " << patient(2s).count() / 20 << " ]; do sleep 0.02; n=$((n+1)); done\n"
                << "while [ " << (options.recordFromStart ? "! -e recording" : "-n ''") << " ]; do sleep 0.01; done\n"
                << (options.jobControl ? "set -m\n" : "")
                << "stty -g > before\n"
@@ -299,7 +303,7 @@ public:
 
     // Polls the screen until the test holds; false after the timeout.
     bool waitFor(const std::function<bool(const Screen&)>& test, std::chrono::milliseconds timeout = 5000ms) const {
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         do {
             if (test(screen())) return true;
             std::this_thread::sleep_for(15ms);
@@ -313,7 +317,7 @@ public:
     // The program's exit status once it has ended (128 + n after signal n); -1 while it runs.
     int waitExit(std::chrono::milliseconds timeout = 5000ms) const {
         // Looked at once at least: with no timeout, whether it has ended now.
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         for (;;) {
             if (std::filesystem::exists(dir_ / "status")) return std::atoi(readFile(dir_ / "status").c_str());
             if (Clock::now() >= until) return -1;
@@ -321,7 +325,7 @@ public:
         }
     }
     pid_t programPid(std::chrono::milliseconds timeout = 5000ms) const {
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         while (Clock::now() < until) {
             std::string pid = readFile(dir_ / "pid");
             if (!pid.empty() && pid.back() == '\n') return static_cast<pid_t>(std::atoi(pid.c_str()));
@@ -356,7 +360,7 @@ public:
     // Waits until the program has written more than `size` bytes since the
     // recording began: the sign that it has taken in a key that changes nothing visible.
     bool waitForWrite(std::size_t size, std::chrono::milliseconds timeout = 3000ms) const {
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         do {
             if (written().size() > size) return true;
             std::this_thread::sleep_for(15ms);
@@ -366,7 +370,7 @@ public:
     // Waits until the program has written nothing for `quiet`: whatever it
     // took in has been dealt with.
     bool waitForQuiet(std::chrono::milliseconds quiet = 250ms, std::chrono::milliseconds timeout = 5000ms) const {
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         std::size_t size = written().size();
         auto since = Clock::now();
         while (Clock::now() < until) {

@@ -4,7 +4,8 @@ real key events (Input.dispatchKeyEvent).
 
 Everything listens on 127.0.0.1 only, on ports the system picks, and is torn
 down on leaving the `with` blocks. Nothing is downloaded: the browser is the
-system's Chromium.
+system's Chromium. Every wait polls, its limit what a quiet machine needs
+times the tests' patience (testkit.patient).
 """
 
 import asyncio
@@ -15,12 +16,16 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import urllib.request
 
 import websockets
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from testkit import patient  # noqa: E402
 
 CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -144,7 +149,7 @@ class Chromium:
         self.process = subprocess.Popen([self.binary] + flags + ["about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + patient(30)
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise RuntimeError("chromium exited at once (status %d)" % self.process.returncode)
@@ -157,7 +162,7 @@ class Chromium:
         raise RuntimeError("chromium did not open its DevTools port")
 
     def page_socket(self):
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10) as reply:
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=patient(10)) as reply:
             targets = json.load(reply)
         for target in targets:
             if target.get("type") == "page":
@@ -231,7 +236,7 @@ class Page:
         future = asyncio.get_running_loop().create_future()
         self.pending[self.next_id] = future
         await self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        reply = await asyncio.wait_for(future, 30)
+        reply = await asyncio.wait_for(future, patient(30))
         if "error" in reply:
             raise RuntimeError("%s: %s" % (method, reply["error"]))
         return reply.get("result", {})
@@ -245,7 +250,7 @@ class Page:
 
     async def wait_event(self, method, timeout=10):
         """The first event of that kind not yet taken."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patient(timeout)
         while True:
             for i, event in enumerate(self.events):
                 if event["method"] == method:
@@ -255,7 +260,7 @@ class Page:
             await asyncio.sleep(0.05)
 
     async def wait_for(self, expression, timeout=20, what=None):
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patient(timeout)
         while True:
             try:
                 value = await self.evaluate(expression)

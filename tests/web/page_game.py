@@ -17,6 +17,8 @@ import os
 import subprocess
 import time
 
+from devtools import patient
+
 # The canvas as RGB, its SHA-256, its size and place, the grid it shows, the
 # picture's area and whether it is the area the page now gives it: all at
 # one moment.
@@ -125,7 +127,7 @@ class Game:
 
     async def wait_text(self, text, timeout=20, check=True):
         """Waits until the screen shows text; returns the screen and where."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patient(timeout)
         while True:
             shot = await self.shot()
             if shot["grid"] and shot["fits"]:  # the page has caught up with a new size
@@ -144,7 +146,7 @@ class Game:
         """Waits until the page shows what the native game shows after the
         same keys, cell for cell and colour for colour; checks the canvas."""
         expected = self.reference.after(keys)
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patient(timeout)
         while True:
             shot = await self.shot()
             if shot["fits"] and shot["grid"] == expected:
@@ -285,6 +287,16 @@ async def walk_questions(game, typist, groups=2, questions=3, answer="1"):
         await game.wait_text("ORA FACCIO LE DOMANDE A")
         await asyncio.sleep(1.3)  # a key during the pause would be read by the pause
         await typist.char(" ")
+        # A pause that wakes late, on a loaded machine, takes the key and
+        # drops it: it goes again while the screen still waits a few seconds on.
+        for sent in range(1, 4):
+            try:
+                await game.wait_text("DOMANDE PER ", timeout=3, check=False)
+                break
+            except AssertionError:
+                if sent == 3 or not (await game.screen()).find("ORA FACCIO LE DOMANDE"):
+                    raise
+                await typist.char(" ")
         await game.wait_text("DOMANDE PER ")
         await typist.char(" ")
         for q in range(1, questions + 1):

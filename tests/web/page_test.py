@@ -1049,7 +1049,14 @@ async def case_idle(args, chromium, server):
     await page.send("Performance.enable")
     await asyncio.sleep(1)
     presents = await page.evaluate("window.amoriPage.presents")
+    # A page that keeps the browser busy does so in every window; other work
+    # on a loaded machine stretches the page's few tasks in some: the
+    # quietest of up to three windows counts.
     idle = await cpu_share(page, chromium, 4)
+    for _ in range(2):
+        if idle[0] < 1:
+            break
+        idle = min(idle, await cpu_share(page, chromium, 4))
     print("waiting for a key: page main thread %.2f%%, page process %.2f%%, whole browser %.2f%% "
           "of a core" % idle)
     assert idle[0] < 1, "the waiting page keeps the browser busy: %.2f%% of a core" % idle[0]

@@ -12,12 +12,14 @@
 
 #include <sstream>
 
+#include "support/patience.h"
 #include "window/walk_through.h"
 #include "window/xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using patience::patient;
 
 // The grid's picture in a window of that size, as large as fits.
 ::testing::AssertionResult showsPictureAt(const xvfbtest::Game& game, const Grid& grid, int width, int height) {
@@ -153,7 +155,7 @@ std::optional<bool> pointerInvisible(const std::string& display) {
 }
 
 bool waitForPointer(const std::string& display, bool invisible, std::chrono::milliseconds limit) {
-    const auto end = xvfbtest::Clock::now() + limit;
+    const auto end = xvfbtest::Clock::now() + patient(limit);
     do {
         if (pointerInvisible(display) == invisible) return true;
         std::this_thread::sleep_for(50ms);
@@ -235,7 +237,7 @@ TEST(Desktop, StartedFullScreenF11GivesTheWindowItsFirstSize) {
 void expectFits(const xvfbtest::Game& game, int screenWidth, int screenHeight) {
     std::optional<xvfbtest::Game::Geometry> g;
     // The window manager frames the window, then the game fits it.
-    const auto end = xvfbtest::Clock::now() + 5s;
+    const auto end = xvfbtest::Clock::now() + patient(5s);
     for (;;) {
         g = game.geometry();
         ASSERT_TRUE(g.has_value());
