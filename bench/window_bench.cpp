@@ -21,9 +21,9 @@ void presentInTurn(benchmark::State& state, bool fullscreen, const Grid& a, cons
     }
     setenv("DISPLAY", server.display().c_str(), 1);
     WindowPlatform window;
-    std::string problem;
-    if (!window.start(fullscreen, problem)) {
-        state.SkipWithError(problem.c_str());
+    Complaint refusal;
+    if (!window.start(fullscreen, refusal)) {
+        state.SkipWithError(std::string(refusal.message->english).c_str());
         return;
     }
     window.open();
@@ -65,9 +65,9 @@ void BM_StartUpToFirstPicture(benchmark::State& state) {
     const Grid title = titleScreen();
     for (auto _ : state) {
         WindowPlatform window;
-        std::string problem;
-        if (!window.start(false, problem)) {
-            state.SkipWithError(problem.c_str());
+        Complaint refusal;
+        if (!window.start(false, refusal)) {
+            state.SkipWithError(std::string(refusal.message->english).c_str());
             return;
         }
         window.open();

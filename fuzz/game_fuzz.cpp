@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "play/driver.h"
 #include "support/scripted_platform.h"
 #include "support/screen_reading.h"
 
@@ -251,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         playGame(game);  // never returns: the results show is endless
     } catch (const GameOver& over) {
-        require(over.status == 0 && over.signal == 0, "exit status");
+        require(over.status == 0 && platform.pendingSignal() == 0, "exit status");
         require(!platform.isOpen() && platform.closes() == 1, "display left open at the end");
     } catch (const ScriptEnded&) {
         require(platform.isOpen(), "display closed without GameOver");

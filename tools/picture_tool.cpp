@@ -8,6 +8,11 @@
 //     square: SIZE x SIZE pixels (a multiple of 8, so every pixel of the
 //     cell stays square), the cell's black transparent. The build draws the
 //     program's icons with it: the heart, code 3, in the game's red, 4.
+//   amori_picture_tool icon CODE COLOUR OUT.ico
+//     the same glyph as a Windows icon file, one image for each of the
+//     sizes Windows shows a program's icon at, 16 to 256 pixels: 32-bit
+//     bitmaps with their transparency mask, and a PNG for 256, as every
+//     Windows since Vista reads them.
 //   amori_picture_tool glyph CODE COLOUR SIZE OUT.png maskable
 //     the same glyph for an icon that the system may cut to any shape: on
 //     opaque black, its cell grown by a whole factor and centred so that
@@ -30,7 +35,8 @@ namespace {
 
 int usage() {
     std::fputs("usage: amori_picture_tool screen GRID.txt OUT.png [SCALE]\n"
-               "       amori_picture_tool glyph CODE COLOUR SIZE OUT.png [maskable]\n",
+               "       amori_picture_tool glyph CODE COLOUR SIZE OUT.png [maskable]\n"
+               "       amori_picture_tool icon CODE COLOUR OUT.ico\n",
                stderr);
     return 2;
 }
@@ -76,6 +82,77 @@ int glyph(int code, int colour, int size, const char* outPath) {
     return save(outPath, encodePngPalette(size, size, glyphSquare(code, colour, size), kPcPalette, 0));
 }
 
+void put16(std::vector<std::uint8_t>& out, unsigned v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+void put32(std::vector<std::uint8_t>& out, std::size_t v) {
+    put16(out, static_cast<unsigned>(v & 0xFFFF));
+    put16(out, static_cast<unsigned>((v >> 16) & 0xFFFF));
+}
+
+// One icon image as a bitmap: its header (the height counts the colour
+// rows and the mask's), the colour rows bottom first in blue, green, red
+// and alpha, then the mask, one bit a pixel (1 for transparent), each row
+// padded to 4 bytes.
+std::vector<std::uint8_t> iconBitmap(int size, const std::vector<std::uint8_t>& numbers) {
+    std::vector<std::uint8_t> out;
+    put32(out, 40);
+    put32(out, static_cast<std::size_t>(size));
+    put32(out, static_cast<std::size_t>(size) * 2);
+    put16(out, 1);
+    put16(out, 32);
+    for (int i = 0; i < 6; ++i) put32(out, 0);  // no compression, sizes and colours left to the reader
+    for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t n = numbers[static_cast<std::size_t>(y * size + x)];
+            const std::uint32_t rgb = kPcPalette[n];
+            out.push_back(static_cast<std::uint8_t>(rgb & 0xFF));
+            out.push_back(static_cast<std::uint8_t>((rgb >> 8) & 0xFF));
+            out.push_back(static_cast<std::uint8_t>((rgb >> 16) & 0xFF));
+            out.push_back(n == 0 ? 0 : 0xFF);
+        }
+    const int rowBytes = (size + 31) / 32 * 4;
+    for (int y = size - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(rowBytes), 0);
+        for (int x = 0; x < size; ++x)
+            if (numbers[static_cast<std::size_t>(y * size + x)] == 0)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// An icon file: its header, one directory entry an image (a width or
+// height of 256 written as 0), then the images in order.
+int icon(int code, int colour, const char* outPath) {
+    const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    std::vector<std::vector<std::uint8_t>> images;
+    for (int size : sizes) {
+        const std::vector<std::uint8_t> numbers = glyphSquare(code, colour, size);
+        images.push_back(size == 256 ? encodePngPalette(size, size, numbers, kPcPalette, 0) : iconBitmap(size, numbers));
+    }
+    std::vector<std::uint8_t> out;
+    put16(out, 0);  // reserved
+    put16(out, 1);  // an icon
+    put16(out, static_cast<unsigned>(images.size()));
+    std::size_t offset = 6 + 16 * images.size();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto side = static_cast<std::uint8_t>(sizes[i] == 256 ? 0 : sizes[i]);
+        out.push_back(side);
+        out.push_back(side);
+        out.push_back(0);  // no palette of the icon's own
+        out.push_back(0);
+        put16(out, 1);   // planes
+        put16(out, 32);  // bits a pixel
+        put32(out, images[i].size());
+        put32(out, offset);
+        offset += images[i].size();
+    }
+    for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+    return save(outPath, out);
+}
+
 // A cell grown s times and centred reaches at most 4s * sqrt(2) from the
 // middle at its corners; 7% of the size per cell pixel keeps that within
 // 40% of the size.
@@ -103,6 +180,8 @@ int main(int argc, char** argv) {
     if (what == "glyph" && argc == 6 && number(argv[2], 0, 255, code) && number(argv[3], 1, 15, colour) &&
         number(argv[4], 8, 1024, size) && size % kCellPixels == 0)
         return glyph(code, colour, size, argv[5]);
+    if (what == "icon" && argc == 5 && number(argv[2], 0, 255, code) && number(argv[3], 1, 15, colour))
+        return icon(code, colour, argv[4]);
     if (what == "glyph" && argc == 7 && std::string(argv[6]) == "maskable" && number(argv[2], 0, 255, code) &&
         number(argv[3], 1, 15, colour) && number(argv[4], 16, 1024, size))
         return maskableGlyph(code, colour, size, argv[5]);

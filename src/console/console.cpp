@@ -14,14 +14,12 @@ void openDisplay(Console& con) {
     con.scrolledRows = 0;
 }
 
-void closeDisplay(Console& con) {
-    if (con.platform) con.platform->close();
-}
-
-void endProgram(Console& con, int status, int signal) {
-    if (con.platform) con.platform->tell(Turn{Asked::End});
-    closeDisplay(con);
-    throw GameOver{status, signal};
+void endProgram(Console& con, int status) {
+    if (con.platform) {
+        con.platform->tell(Turn{Asked::End});
+        con.platform->close();
+    }
+    throw GameOver{status};
 }
 
 Text pollKey(Console& con) {
@@ -42,7 +40,7 @@ void waitOnPlatform(Console& con, Waiting what, int milliseconds) {
         con.scrolledRows = 0;
     }
     con.platform->wait(what, milliseconds);
-    if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig, sig);
+    if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig);
     if (con.platform->endRequested()) endProgram(con);
 }
 

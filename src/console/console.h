@@ -23,17 +23,17 @@ struct Console {
     int scrolledRows = 0;   // window scrolls since the platform last showed it
 };
 
-// Thrown once the display is closed, to end the game from any depth. status
-// is the exit status; signal is the signal that asked for the end, or 0.
+// Thrown once the display is closed, to end the game from any depth, with
+// the exit status. A signal that asked for the end stays the display's to
+// tell (pendingSignal), so that the program ends by it once the display is
+// given back.
 struct GameOver {
     int status = 0;
-    int signal = 0;
 };
 
 void openDisplay(Console& con);
-void closeDisplay(Console& con);
-// Closes the display and throws GameOver.
-[[noreturn]] void endProgram(Console& con, int status = 0, int signal = 0);
+// Tells the display the game is over, gives it back and throws GameOver.
+[[noreturn]] void endProgram(Console& con, int status = 0);
 
 void clearScreen(Console& con);
 void setColour(Console& con, int colour);

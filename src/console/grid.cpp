@@ -1,3 +1,5 @@
+// The grid's two whole-row operations, the only ones that move or blank
+// many cells at once: everything else writes one cell through at().
 #include "console/grid.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Grids to text and back, for the tools and the tests' captures. Reading
+// is strict, so that a damaged capture is refused rather than half read.
 #include "console/grid_text.h"
 
 namespace {

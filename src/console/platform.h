@@ -10,15 +10,6 @@
 #include "console/grid.h"
 #include "console/turn.h"
 
-// What the command line asks of a display as it starts it.
-struct DisplayRequest {
-    bool fullscreen = false;  // fill the screen, where the display can
-    // How the program says in one line why it ends, for a display that
-    // finds itself gone where no reason can be handed back (a lost
-    // connection to its server); nullptr for a plain line.
-    void (*complain)(const std::string& what) = nullptr;
-};
-
 // What a waiting loop is waiting for.
 enum class Waiting { ForKey, ForClock };
 

@@ -1,3 +1,6 @@
+// The text and number operations, counting codes as the 8-bit codes they
+// are: never characters of a locale, so a code above 127 is one code and
+// compares above every code below it.
 #include "console/text.h"
 
 #include <algorithm>

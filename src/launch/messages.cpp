@@ -104,45 +104,13 @@ constexpr Message kMessages[] = {
     {"--terminal and --window exclude each other", "--terminal e --window si escludono a vicenda"},
     {"--fullscreen is for the window, not the terminal", "--fullscreen è per la finestra, non per il terminale"},
     {"--phones wants ADDRESS:PORT, not '{}'", "--phones vuole INDIRIZZO:PORTA, non '{}'"},
-    // The party for phones.
-    {"this build has no party for phones (it was built without Boost or libqrencode)",
-     "questa versione non gioca coi telefoni (è compilata senza Boost o libqrencode)"},
-    {"not an address to listen on: {}", "non è un indirizzo su cui ascoltare: {}"},
-    {"cannot listen for the phones on port {} ({})", "non si può ascoltare i telefoni sulla porta {} ({})"},
-    {"cannot listen for the phones on {} port {} ({})", "non si può ascoltare i telefoni su {} porta {} ({})"},
     // The program.
     {"write error on standard output", "errore di scrittura sullo standard output"},
     {"unexpected failure", "errore imprevisto"},
+    kOutOfMemoryMessage,
     {"no terminal and no window display to play in (try --terminal or --window)",
      "nessun terminale né finestra in cui giocare (provare --terminal o --window)"},
-    // The terminal's refusals.
-    {"this build has no terminal display (it was built without ncursesw)",
-     "questa versione non ha il terminale come schermo (è compilata senza ncursesw)"},
-    {"standard input is not a terminal", "lo standard input non è un terminale"},
-    {"standard output is not a terminal", "lo standard output non è un terminale"},
-    {"the terminal does not tell its size (it reports {} x {}; {} x {} needed)",
-     "il terminale non dice la sua dimensione (riporta {} x {}; ne servono {} x {})"},
-    {"the terminal is {} x {}; the game needs at least {} x {}",
-     "il terminale misura {} x {}; il gioco richiede almeno {} x {}"},
-    {"no UTF-8 locale available; the game draws its screens in UTF-8",
-     "nessuna localizzazione UTF-8 disponibile; il gioco disegna in UTF-8"},
-    {"TERM is not set, so the terminal type is unknown",
-     "TERM non è impostata, quindi il tipo di terminale è sconosciuto"},
-    {"unknown terminal type \"{}\"", "tipo di terminale \"{}\" sconosciuto"},
-    {"the terminal type \"{}\" cannot place the cursor", "il tipo di terminale \"{}\" non sa posizionare il cursore"},
-    // The window's refusals.
-    {"this build has no window display (it was built without SDL2)",
-     "questa versione non ha la finestra come schermo (è compilata senza SDL2)"},
-    {"no window display can be opened ({})", "non si può aprire nessuna finestra ({})"},
-    {"no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)",
-     "nessun desktop per la finestra (né DISPLAY né WAYLAND_DISPLAY è impostata)"},
-    {"no window display can be opened on {} {} ({})", "non si può aprire nessuna finestra su {} {} ({})"},
-    {"the game's window cannot be opened ({})", "la finestra del gioco non si può aprire ({})"},
-    {"the video driver {} shows no window (SDL_VIDEODRIVER asks for it)",
-     "il driver video {} non mostra alcuna finestra (lo chiede SDL_VIDEODRIVER)"},
-    {"the screen has {} colours ({} bits a pixel); the window needs 15 bits or more",
-     "lo schermo ha {} colori ({} bit per pixel); la finestra ne richiede almeno 15"},
-    {"the display closed", "lo schermo si è chiuso"},
+    {"this system has no such display", "questo sistema non ha lo schermo richiesto"},
 };
 
 constexpr std::string_view kHole = "{}";
@@ -181,18 +149,59 @@ bool matches(std::string_view pattern, std::string_view text, std::vector<std::s
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
+// A locale's or a LANGUAGE entry's language: "it" of "it_IT.UTF-8@euro".
+std::string_view languageCode(std::string_view name) { return name.substr(0, name.find_first_of("_.@")); }
+
 }  // namespace
 
 std::span<const Message> messageTable() { return kMessages; }
 
+Language languageOf(const char* language, const char* lcAll, const char* lcMessages, const char* lang) {
+    std::string_view locale;
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (isSet(value)) {
+            locale = value;
+            break;
+        }
+    }
+    if (locale.empty() || locale == "C" || locale == "POSIX") return Language::English;
+    if (isSet(language)) {
+        std::string_view list = language;
+        for (;;) {
+            const std::size_t colon = list.find(':');
+            const std::string_view code = languageCode(list.substr(0, colon));
+            if (code == "it") return Language::Italian;
+            if (code == "en") return Language::English;
+            if (colon == std::string_view::npos) return Language::English;
+            list.remove_prefix(colon + 1);
+        }
+    }
+    return languageCode(locale) == "it" ? Language::Italian : Language::English;
+}
+
 Language languageOf(const char* lcAll, const char* lcMessages, const char* lang) {
-    for (const char* value : {lcAll, lcMessages, lang})
-        if (isSet(value)) return std::string_view(value).starts_with("it") ? Language::Italian : Language::English;
-    return Language::English;
+    return languageOf(nullptr, lcAll, lcMessages, lang);
+}
+
+namespace {
+
+Language gSystemLanguage = Language::English;
+
+}  // namespace
+
+void setSystemLanguage(std::string_view isoCode) {
+    gSystemLanguage = isoCode == "it" ? Language::Italian : Language::English;
 }
 
 Language environmentLanguage() {
-    return languageOf(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcMessages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (isSet(value)) return languageOf(std::getenv("LANGUAGE"), lcAll, lcMessages, lang);
+    // No locale named at all: the system's own language (a Windows user's
+    // settings), English on POSIX.
+    return gSystemLanguage;
 }
 
 std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts) {
@@ -204,6 +213,17 @@ std::string wordIn(const Message& message, Language language, const std::vector<
         text += fixed[i];
     }
     return text;
+}
+
+std::string worded(const Complaint& complaint, Language language) {
+    return wordIn(*complaint.message, language, complaint.parts);
+}
+
+std::string_view twinOf(std::string_view english, Language language) {
+    if (language == Language::English) return english;
+    for (const Message& message : kMessages)
+        if (message.english == english) return message.italian;
+    return english;
 }
 
 std::string translated(const std::string& english, Language language) {

@@ -3,11 +3,12 @@
 //
 // Invariants: each row of the table is one English text and its Italian
 // twin, with the same number of "{}" holes in the same order (the parts that
-// vary: an option, a size, a terminal type, a library's own words), and no
-// line of either wider than 79 columns. The displays and the parser word
-// their messages in English; a message is put into the players' language at
-// the one point where it is printed, by finding the row it was made from.
-// A message no row matches is printed as it came.
+// vary: an option, a size, a library's own words), and no line of either
+// wider than 79 columns. The parser and the program word their messages in
+// English; a message is put into the players' language at the one point
+// where it is printed, by finding the row it was made from. A message no
+// row matches is printed as it came. The displays' complaints carry their
+// own rows (start/start.h) and need no finding.
 #pragma once
 
 #include <span>
@@ -15,12 +16,9 @@
 #include <string_view>
 #include <vector>
 
-enum class Language { English, Italian };
+#include "start/start.h"
 
-struct Message {
-    std::string_view english;
-    std::string_view italian;
-};
+enum class Language { English, Italian };
 
 // The usage text, with the program's name in its two holes.
 extern const Message kHelpMessage;
@@ -32,18 +30,35 @@ extern const Message kTryHelpMessage;
 // Every row, the three above included.
 std::span<const Message> messageTable();
 
-// The language of the messages, from the first of LC_ALL, LC_MESSAGES and
-// LANG that is set and not empty, as POSIX orders them: Italian where it
-// starts with "it", English otherwise. Null stands for an unset variable.
+// The language of the messages, chosen as gettext chooses it. The locale of
+// messages is the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty, as POSIX orders them. Unless that locale is C (or POSIX, or none is
+// set), LANGUAGE, a list of languages split by colons, comes first: its
+// first entry in Italian or English decides, and English when none is.
+// Otherwise the locale's own language: Italian where it is "it" (the part
+// before any "_", "." or "@"), English otherwise. Null stands for an unset
+// variable; the three-argument form is LANGUAGE unset.
+Language languageOf(const char* language, const char* lcAll, const char* lcMessages, const char* lang);
 Language languageOf(const char* lcAll, const char* lcMessages, const char* lang);
-// The same, from this process's environment.
+// The same, from this process's environment; where none of the three is
+// set, the language the system is set to show (setSystemLanguage).
 Language environmentLanguage();
+
+// The system's own language as its ISO 639 code ("it"), for an environment
+// that names none (a Windows user's settings); "" for none, English.
+void setSystemLanguage(std::string_view isoCode);
 
 // The text of a row in a language, its holes filled in order with parts
 // (holes beyond the parts stay empty).
 std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts = {});
 
+// The twin of a row without holes, found without allocating anything; the
+// message itself when the language is English or no row is it.
+std::string_view twinOf(std::string_view english, Language language);
+
 // An English message in the language: the twin of the row it matches, with
 // the row's holes filled by what the message had there; the message itself
 // when the language is English or no row matches.
 std::string translated(const std::string& english, Language language);
+// A display's complaint in the language: its own row, its holes filled.
+std::string worded(const Complaint& complaint, Language language);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/platform.h"
+#include "start/start.h"
 
 struct PartyRequest {
     std::string address;  // where to listen; empty for every address
@@ -14,9 +15,9 @@ struct PartyRequest {
 };
 
 // The display that startDisplay starts, with the party's server listening
-// in front of it; nullptr, with the reason in problem, when the server
-// cannot listen (the display is then never started) or the display cannot
-// start.
+// in front of it; nullptr, with the refusal (party/party_complaints.h, or
+// the display's own), when the server cannot listen (the display is then
+// never started) or the display cannot start.
 std::unique_ptr<Platform> startParty(const PartyRequest& request,
-                                     std::unique_ptr<Platform> (*startDisplay)(const DisplayRequest&, std::string&),
-                                     const DisplayRequest& display, std::string& problem);
+                                     std::unique_ptr<Platform> (*startDisplay)(const DisplayRequest&, Complaint&),
+                                     const DisplayRequest& display, Complaint& refusal);

@@ -1,9 +1,10 @@
 // The party in a build without Boost or libqrencode: it says so.
 #include "party/party.h"
+#include "party/party_complaints.h"
 
 std::unique_ptr<Platform> startParty(const PartyRequest&,
-                                     std::unique_ptr<Platform> (*)(const DisplayRequest&, std::string&),
-                                     const DisplayRequest&, std::string& problem) {
-    problem = "this build has no party for phones (it was built without Boost or libqrencode)";
+                                     std::unique_ptr<Platform> (*)(const DisplayRequest&, Complaint&),
+                                     const DisplayRequest&, Complaint& refusal) {
+    refusal = {&kPartyNotBuilt, {}};
     return nullptr;
 }

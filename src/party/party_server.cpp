@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 
+#include "party/party_complaints.h"
 #include "party/party_page.h"
 
 namespace asio = boost::asio;
@@ -365,12 +366,12 @@ PartyServer::PartyServer(PartyShared& shared) : inside_(std::make_unique<Inside>
 
 PartyServer::~PartyServer() { stop(); }
 
-bool PartyServer::listen(const std::string& address, unsigned short port, std::string& problem) {
+bool PartyServer::listen(const std::string& address, unsigned short port, Complaint& refusal) {
     beast::error_code ec;
     const auto ip = address.empty() ? asio::ip::address(asio::ip::address_v6::any())
                                     : asio::ip::make_address(address, ec);
     if (ec) {
-        problem = "not an address to listen on: " + address;
+        refusal = {&kNotAnAddressToListenOn, {address}};
         return false;
     }
     const tcp::endpoint endpoint(ip, port);
@@ -390,9 +391,8 @@ bool PartyServer::listen(const std::string& address, unsigned short port, std::s
     }
     if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        problem = (address.empty() ? "cannot listen for the phones on port " + std::to_string(port)
-                                   : "cannot listen for the phones on " + address + " port " + std::to_string(port)) +
-                  " (" + ec.message() + ")";
+        refusal = address.empty() ? Complaint{&kCannotListenOnPort, {std::to_string(port), ec.message()}}
+                                  : Complaint{&kCannotListenOnAddressPort, {address, std::to_string(port), ec.message()}};
         return false;
     }
     return true;

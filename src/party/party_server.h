@@ -16,6 +16,7 @@
 #include <string>
 
 #include "party/party_table.h"
+#include "start/start.h"
 
 inline constexpr int kMostPhones = 32;
 // Connections of any kind at once, and from one address; more are closed as
@@ -35,8 +36,9 @@ class PartyServer {
 public:
     explicit PartyServer(PartyShared& shared);
     ~PartyServer();
-    // Binds and listens; false, with the reason, when it cannot.
-    bool listen(const std::string& address, unsigned short port, std::string& problem);
+    // Binds and listens; false, with the refusal (party_complaints.h), when
+    // it cannot.
+    bool listen(const std::string& address, unsigned short port, Complaint& refusal);
     // The port listened on (the one asked for, or the one given for 0).
     unsigned short port() const;
     // Whether the server listens on every address.

@@ -36,13 +36,13 @@ std::string lanAddress() {
 }  // namespace
 
 std::unique_ptr<Platform> startParty(const PartyRequest& request,
-                                     std::unique_ptr<Platform> (*startDisplay)(const DisplayRequest&, std::string&),
-                                     const DisplayRequest& displayRequest, std::string& problem) {
+                                     std::unique_ptr<Platform> (*startDisplay)(const DisplayRequest&, Complaint&),
+                                     const DisplayRequest& displayRequest, Complaint& refusal) {
     const std::string code = drawJoinCode();
     auto shared = std::make_unique<PartyShared>(code);
     auto server = std::make_unique<PartyServer>(*shared);
-    if (!server->listen(request.address, request.port, problem)) return nullptr;
-    std::unique_ptr<Platform> display = startDisplay(displayRequest, problem);
+    if (!server->listen(request.address, request.port, refusal)) return nullptr;
+    std::unique_ptr<Platform> display = startDisplay(displayRequest, refusal);
     if (!display) return nullptr;
     std::string host = request.address.empty() ? lanAddress() : request.address;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-// The character shown for a code page 437 code.
+// Never a control character or a wide one, whatever the code: a display
+// may write it into one cell as it is.
 char32_t cp437Glyph(std::uint8_t code);
 
 // The code page 437 code of a typed character, or -1 when the set lacks it.

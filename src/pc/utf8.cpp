@@ -1,3 +1,5 @@
+// UTF-8's sequences: a lead byte that tells the length (0xxxxxxx, 110xxxxx,
+// 1110xxxx, 11110xxx) and continuation bytes 10xxxxxx of six bits each.
 #include "pc/utf8.h"
 
 long decodeUtf8(std::string_view text, std::size_t& i) {
@@ -15,4 +17,24 @@ long decodeUtf8(std::string_view text, std::size_t& i) {
     if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;  // overlong, or no character
     i = j;
     return c;
+}
+
+std::string encodeUtf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
 }

@@ -1,3 +1,5 @@
+// A glyph grown to an icon through the renderer itself, so that the icons
+// show exactly the pixels the window and the page draw for that code.
 #include "pixels/glyph_square.h"
 
 #include "pixels/picture.h"

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "console/platform.h"
+#include "host/host.h"
+#include "start/start.h"
+
+// The systems the terminal display exists on (its row in the program's table).
+inline constexpr unsigned kTerminalSystems = kPosixHost;
 
 // True when this build has the terminal display (ncursesw was found).
 bool terminalBuilt();
@@ -14,6 +18,6 @@ bool terminalBuilt();
 // output are both one.
 bool terminalAtHand();
 
-// Takes the terminal for the game: nullptr, with a one-line reason and the
+// Takes the terminal for the game: nullptr, with the refusal and the
 // terminal untouched, when it cannot (not a terminal, too small, unknown).
-std::unique_ptr<Platform> startTerminal(const DisplayRequest& request, std::string& problem);
+std::unique_ptr<Platform> startTerminal(const DisplayRequest& request, Complaint& refusal);

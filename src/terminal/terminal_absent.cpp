@@ -1,11 +1,12 @@
 // A build without ncursesw: the terminal display is named but not there.
 #include "terminal/terminal.h"
+#include "terminal/terminal_complaints.h"
 
 bool terminalBuilt() { return false; }
 
 bool terminalAtHand() { return false; }
 
-std::unique_ptr<Platform> startTerminal(const DisplayRequest&, std::string& problem) {
-    problem = "this build has no terminal display (it was built without ncursesw)";
+std::unique_ptr<Platform> startTerminal(const DisplayRequest&, Complaint& refusal) {
+    refusal = {&kTerminalNotBuilt, {}};
     return nullptr;
 }

@@ -18,6 +18,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -31,10 +32,12 @@
 #include <unistd.h>
 
 #include "pc/cp437.h"
-#include "posix/local_clock.h"
-#include "posix/signal_defaults.h"
+#include "host/host.h"
+#include "host/posix/signal_defaults.h"
 #include "terminal/terminal_colours.h"
+#include "terminal/terminal_complaints.h"
 #include "pc/key_bytes.h"
+#include "pc/utf8.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_notice.h"
 #include "terminal/terminal_signals.h"
@@ -67,36 +70,64 @@ bool isUtf8Codeset() {
     return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
-// The glyphs need a UTF-8 character type; the user's, else a built-in one.
-bool useUtf8() {
-    std::setlocale(LC_CTYPE, "");
+// The locale the players chose for the character type: the first of
+// LC_ALL, LC_CTYPE and LANG set; "" for none, C or POSIX.
+std::string chosenCtype() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        if (std::strcmp(value, "C") == 0 || std::strcmp(value, "POSIX") == 0) return {};
+        return value;
+    }
+    return {};
+}
+
+// The character set a locale's name gives ("ISO-8859-1" of
+// "it_IT.ISO-8859-1@euro"), "" when it names none.
+std::string codesetInName(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return {};
+    const std::string rest = name.substr(dot + 1);
+    return rest.substr(0, rest.find('@'));
+}
+
+bool namesUtf8(const std::string& set) {
+    std::string plain;
+    for (char c : set)
+        if (c != '-' && c != '_') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return plain == "utf8";
+}
+
+// The glyphs need a UTF-8 character type: the players' own; with none chosen
+// (or one this system lacks that says nothing against UTF-8), a built-in
+// one. A locale in another character set is a terminal that would show
+// the glyphs as garbage: its set is returned, for the refusal.
+bool useUtf8(std::string& otherSet) {
+    const std::string chosen = chosenCtype();
+    const bool exists = std::setlocale(LC_CTYPE, "") != nullptr;
     if (isUtf8Codeset()) return true;
+    if (!chosen.empty()) {
+        const std::string set = exists ? std::string(nl_langinfo(CODESET)) : codesetInName(chosen);
+        if (!set.empty() && !namesUtf8(set)) {
+            otherSet = set;
+            return false;
+        }
+    }
     for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
         if (std::setlocale(LC_CTYPE, name) && isUtf8Codeset()) return true;
     }
     return false;
 }
 
-std::string tooSmall(int columns, int rows) {
-    return "the terminal is " + std::to_string(columns) + " x " + std::to_string(rows) + "; the game needs at least " +
-           std::to_string(kNeedColumns) + " x " + std::to_string(kNeedRows);
+Complaint tooSmall(int columns, int rows) {
+    return {&kTerminalTooSmall,
+            {std::to_string(columns), std::to_string(rows), std::to_string(kNeedColumns), std::to_string(kNeedRows)}};
 }
 
-std::string unknownType(const char* term) { return std::string("unknown terminal type \"") + term + "\""; }
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
+// A library call that failed for want of memory says so in its own way (no
+// such locale, no such terminal type): memory is looked at before believing it.
+Complaint unlessMemoryShort(Complaint refusal) {
+    return memoryShort() ? Complaint{&kOutOfMemoryMessage, {}} : refusal;
 }
 
 long long nowMilliseconds() {
@@ -107,22 +138,27 @@ long long nowMilliseconds() {
 
 bool inForeground() { return tcgetpgrp(STDOUT_FILENO) == getpgrp(); }
 
-// Why the terminal cannot host the game, found without touching it; "" when
-// nothing stands in the way. Sets the locale's character type to UTF-8.
-std::string refusalBeforeCurses() {
-    if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
-    if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+// Why the terminal cannot host the game, found without touching it; no
+// message when nothing stands in the way. Sets the locale's character type
+// to UTF-8.
+Complaint refusalBeforeCurses() {
+    if (!isatty(STDIN_FILENO)) return {&kInputNotTerminal, {}};
+    if (!isatty(STDOUT_FILENO)) return {&kOutputNotTerminal, {}};
     struct winsize size {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-        return "the terminal does not tell its size (it reports " + std::to_string(size.ws_col) + " x " +
-               std::to_string(size.ws_row) + "; " + std::to_string(kNeedColumns) + " x " + std::to_string(kNeedRows) +
-               " needed)";
+        return {&kTerminalSizeUnknown,
+                {std::to_string(size.ws_col), std::to_string(size.ws_row), std::to_string(kNeedColumns),
+                 std::to_string(kNeedRows)}};
     if (size.ws_col < kNeedColumns || size.ws_row < kNeedRows) return tooSmall(size.ws_col, size.ws_row);
-    if (!useUtf8()) return "no UTF-8 locale available; the game draws its screens in UTF-8";
+    std::string otherSet;
+    if (!useUtf8(otherSet)) {
+        if (!otherSet.empty()) return {&kLocaleNotUtf8, {otherSet}};
+        return unlessMemoryShort({&kNoUtf8Locale, {}});
+    }
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal type is unknown";
+    if (term == nullptr || *term == '\0') return {&kTermNotSet, {}};
     // The type is checked on its own first: a newterm that fails loses memory.
-    if (!knownTerminalType(term, STDOUT_FILENO)) return unknownType(term);
+    if (!knownTerminalType(term, STDOUT_FILENO)) return unlessMemoryShort({&kUnknownTerminalType, {term}});
     return {};
 }
 
@@ -138,40 +174,41 @@ TerminalPlatform::~TerminalPlatform() {
 
 // Every refusal comes before the first byte is written: the checks that need
 // no terminal description before curses starts, the rest before it draws.
-bool TerminalPlatform::start(std::string& problem) {
-    problem = refusalBeforeCurses();
-    if (!problem.empty()) return false;
+bool TerminalPlatform::start(Complaint& refusal) {
+    refusal = refusalBeforeCurses();
+    if (refusal.message != nullptr) return false;
     erase_ = saveTerminalModes();
     // Before newterm: ncurses installs its own handlers (SIGINT, SIGTERM,
     // SIGTSTP), which would act in the handler, only for signals still at
     // their default.
     installSignalHandlers();
-    if (!startCurses(problem)) return false;
+    if (!startCurses(refusal)) return false;
     buildResetSequence(LINES);
     readCapabilities();
     armLastResorts();
     return true;
 }
 
-bool TerminalPlatform::startCurses(std::string& problem) {
+bool TerminalPlatform::startCurses(Complaint& refusal) {
     const std::string term = std::getenv("TERM");
     use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
-        problem = unknownType(term.c_str());
+        putModesBack();  // whatever newterm set before it failed
+        refusal = unlessMemoryShort({&kUnknownTerminalType, {term}});
         return false;
     }
     set_term(curses_);
     if (capabilityText("cup").empty()) {
         dropScreen();
-        problem = "the terminal type \"" + term + "\" cannot place the cursor";
+        refusal = {&kTerminalCannotPlaceCursor, {term}};
         return false;
     }
     if (LINES < kNeedRows || COLS < kNeedColumns) {
         const int rows = LINES, columns = COLS;
         dropScreen();
-        problem = tooSmall(columns, rows);
+        refusal = tooSmall(columns, rows);
         return false;
     }
     return true;
@@ -181,7 +218,7 @@ void TerminalPlatform::readCapabilities() {
     for (std::size_t code = 0; code < glyphs_.size(); ++code) {
         char32_t g = cp437Glyph(static_cast<std::uint8_t>(code));
         // A glyph this locale would not draw in one cell would shift the row.
-        glyphs_[code] = wcwidth(static_cast<wchar_t>(g)) == 1 ? utf8(g) : "?";
+        glyphs_[code] = wcwidth(static_cast<wchar_t>(g)) == 1 ? encodeUtf8(g) : "?";
     }
     for (const StringCapability& s : kStringCapabilities) caps_.*s.member = capabilityText(s.name);
     for (const FlagCapability& f : kFlagCapabilities) caps_.*f.member = tigetflag(f.name) > 0;
@@ -292,12 +329,12 @@ void TerminalPlatform::send(const std::string& bytes) {
 void TerminalPlatform::resized() {
     send(screen_.plain());
     werase(stdscr);
+    buildResetSequence(LINES);
     tooSmall_ = LINES < kNeedRows || COLS < kNeedColumns;
     if (tooSmall_) {
         showNotice();
         return;
     }
-    buildResetSequence(LINES);
     if (!firstDraw_) clearok(curscr, TRUE);  // the first update clears anyway
     firstDraw_ = false;
     wnoutrefresh(stdscr);

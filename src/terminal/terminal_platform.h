@@ -20,6 +20,7 @@
 #include "console/grid.h"
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
+#include "start/start.h"
 #include "terminal/terminal_screen.h"
 
 struct screen;
@@ -34,7 +35,7 @@ public:
     // Checks that standard input and output are one terminal of a known type
     // and at least 80 x 25, installs the signal handlers and prepares ncurses.
     // On failure returns false with a one-line reason, the terminal untouched.
-    bool start(std::string& problem);
+    bool start(Complaint& refusal);
 
     void open() override;
     void close() override;
@@ -47,7 +48,7 @@ public:
 
 
 private:
-    bool startCurses(std::string& problem);
+    bool startCurses(Complaint& refusal);
     void dropScreen();
     void readCapabilities();
     void serviceSignals();

@@ -12,8 +12,8 @@
 // the terminal's own background, so they are painted. The scroll region, once
 // set, stays set until plain(), which puts the whole screen back as the
 // region for whoever writes next. The colour, attribute, region and cursor
-// position last sent are tracked, so nothing is sent twice; after someone
-// else wrote to the terminal, forget() makes them unknown.
+// position last sent are tracked, so nothing is sent twice; after plain()
+// they are unknown, as whoever writes next may change them.
 #pragma once
 
 #include <array>
@@ -36,10 +36,6 @@ public:
     // goes (0-based); the glyph written for each code, as UTF-8.
     void configure(const TerminalCaps& caps, int lines, int columns, int top, int left,
                    const std::array<std::string, 256>& glyphs);
-    // The terminal was just cleared to black blanks.
-    void cleared();
-    // Cursor position and attributes are no longer what this screen sent.
-    void forget();
     // The bytes that make the terminal show `wanted`, rows 1 to 24 having
     // scrolled up by scrolledRows since the last update.
     std::string update(const Grid& wanted, int scrolledRows);
@@ -47,6 +43,10 @@ public:
     std::string plain();
 
 private:
+    // The terminal was just cleared to black blanks.
+    void cleared();
+    // Cursor position and attributes are no longer what this screen sent.
+    void forget();
     std::string param(const std::string& cap, int a) const;
     std::string param(const std::string& cap, int a, int b) const;
     void moveTo(std::string& out, int y, int x);

@@ -1,4 +1,6 @@
-// The terminal display started for the program.
+// The terminal's start functions, apart from the display itself, so that
+// terminal_absent.cpp can stand in for just this file where ncursesw is
+// missing.
 #include <unistd.h>
 
 #include "terminal/terminal.h"
@@ -8,8 +10,8 @@ bool terminalBuilt() { return true; }
 
 bool terminalAtHand() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<Platform> startTerminal(const DisplayRequest&, std::string& problem) {
+std::unique_ptr<Platform> startTerminal(const DisplayRequest&, Complaint& refusal) {
     auto terminal = std::make_unique<TerminalPlatform>();
-    if (!terminal->start(problem)) return nullptr;
+    if (!terminal->start(refusal)) return nullptr;
     return terminal;
 }

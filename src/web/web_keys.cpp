@@ -17,10 +17,11 @@ std::optional<char32_t> singleCharacter(std::string_view text) {
     return static_cast<char32_t>(ch);
 }
 
-std::optional<char32_t> usCharOf(std::string_view code) {
-    for (const WebAltKey& k : kWebAltKeys)
-        if (k.code == code) return k.usChar;
-    return std::nullopt;
+// The letter of a letter key on the US layout: its KeyboardEvent.code is
+// "Key" and that letter, whatever the layout prints on it.
+std::optional<char32_t> usLetterOf(std::string_view code) {
+    if (code.size() != 4 || !code.starts_with("Key") || code[3] < 'A' || code[3] > 'Z') return std::nullopt;
+    return static_cast<char32_t>(code[3] - 'A' + 'a');
 }
 
 // The letter a Ctrl combination stands for: the one the layout prints on
@@ -30,25 +31,14 @@ std::string ctrlLetter(const WebKeyEvent& e) {
         std::string text = pcCtrlLetterText(*ch);
         if (!text.empty()) return text;
     }
-    if (auto us = usCharOf(e.code)) return pcCtrlLetterText(*us);
+    if (auto us = usLetterOf(e.code)) return pcCtrlLetterText(*us);
     return {};
 }
 
-// Enter, Backspace, Tab and ESC, which give control codes of their own.
+// Enter, Backspace and ESC, which give control codes of their own.
 std::optional<std::string> controlKey(const WebKeyEvent& e) {
-    if (e.key == "Enter") {
-        if (e.alt && !e.ctrl) return pcAltText(13);
-        return pcControlText(e.ctrl ? 10 : 13);  // Ctrl+Enter gives a line feed
-    }
-    if (e.key == "Backspace") {
-        if (e.alt && !e.ctrl) return pcAltText(8);
-        return pcControlText(e.ctrl ? 127 : 8);  // Ctrl+Backspace gives DEL
-    }
-    if (e.key == "Tab") {
-        if (e.ctrl) return std::string{};  // the browser's own tab switching
-        if (e.alt) return pcAltText(9);
-        return e.shift ? pcBackTabText() : pcControlText(9);
-    }
+    if (e.key == "Enter") return pcControlText(e.ctrl ? 10 : 13);          // Ctrl+Enter gives a line feed
+    if (e.key == "Backspace") return pcControlText(e.ctrl ? 127 : 8);  // Ctrl+Backspace gives DEL
     if (e.key == "Escape" || e.key == "Esc") return pcControlText(27);
     return std::nullopt;
 }
@@ -67,22 +57,10 @@ constexpr WebNamedKey kWebNamedKeysRows[] = {
 };
 const std::span<const WebNamedKey> kWebNamedKeys = kWebNamedKeysRows;
 
-constexpr WebAltKey kWebAltKeysRows[] = {
-    {"KeyA", 'a'}, {"KeyB", 'b'}, {"KeyC", 'c'}, {"KeyD", 'd'}, {"KeyE", 'e'}, {"KeyF", 'f'},
-    {"KeyG", 'g'}, {"KeyH", 'h'}, {"KeyI", 'i'}, {"KeyJ", 'j'}, {"KeyK", 'k'}, {"KeyL", 'l'},
-    {"KeyM", 'm'}, {"KeyN", 'n'}, {"KeyO", 'o'}, {"KeyP", 'p'}, {"KeyQ", 'q'}, {"KeyR", 'r'},
-    {"KeyS", 's'}, {"KeyT", 't'}, {"KeyU", 'u'}, {"KeyV", 'v'}, {"KeyW", 'w'}, {"KeyX", 'x'},
-    {"KeyY", 'y'}, {"KeyZ", 'z'},
-    {"Digit1", '1'}, {"Digit2", '2'}, {"Digit3", '3'}, {"Digit4", '4'}, {"Digit5", '5'},
-    {"Digit6", '6'}, {"Digit7", '7'}, {"Digit8", '8'}, {"Digit9", '9'}, {"Digit0", '0'},
-    {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"BracketRight", ']'},
-    {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'}, {"Backslash", '\\'},
-    {"Comma", ','}, {"Period", '.'}, {"Slash", '/'}, {"Space", ' '},
-};
-const std::span<const WebAltKey> kWebAltKeys = kWebAltKeysRows;
-
 std::string webKeyText(const WebKeyEvent& e) {
-    if (e.meta) return {};
+    // Meta, Alt (the browser's menus) and Tab (moving the focus) stay the
+    // browser's; the page never hands them over.
+    if (e.meta || (e.alt && !e.altGraph) || e.key == "Tab") return {};
     // AltGr types the character printed on the key (on an Italian keyboard
     // AltGr with è gives "["); browsers may report it as Ctrl and Alt.
     const bool plainTyping = e.altGraph || (!e.ctrl && !e.alt);
@@ -93,7 +71,5 @@ std::string webKeyText(const WebKeyEvent& e) {
         if (auto ch = singleCharacter(e.key)) return pcTypedCharText(*ch);
         return {};
     }
-    if (e.ctrl) return ctrlLetter(e);
-    if (auto us = usCharOf(e.code)) return pcAltText(*us);
-    return {};
+    return ctrlLetter(e);
 }

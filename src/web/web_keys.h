@@ -4,8 +4,9 @@
 // character, or code 0 and a scan code for one that does not.
 //
 // Invariants: pure functions of the event. A key or combination the PC
-// could not give, a lone modifier, a dead key and anything with the Meta
-// (Command, Windows) key held give "", which the page leaves to the browser.
+// could not give, a lone modifier, a dead key, Tab, and anything with Alt
+// (not AltGr) or the Meta (Command, Windows) key held give "", which the
+// page leaves to the browser and never hands over.
 #pragma once
 
 #include <span>
@@ -32,15 +33,6 @@ struct WebNamedKey {
     PcKey key;
 };
 extern const std::span<const WebNamedKey> kWebNamedKeys;
-
-// The physical keys that Alt combines with, by KeyboardEvent.code, as the
-// character the key gives on the US layout the PC's scan codes follow. With
-// Alt a key gives its scan code whatever the layout prints on it.
-struct WebAltKey {
-    std::string_view code;
-    char32_t usChar;
-};
-extern const std::span<const WebAltKey> kWebAltKeys;
 
 // The PC key text for one keydown event, "" when the game takes nothing.
 std::string webKeyText(const WebKeyEvent& event);

@@ -1,6 +1,6 @@
 // The program in a web page: one game on the page's display. When it ends
 // (ESC), the page says so and offers a new game.
-#include "game/driver.h"
+#include "play/driver.h"
 #include "web/web_platform.h"
 
 extern "C" void amori_web_finished(int status, const char* problem);

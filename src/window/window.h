@@ -3,9 +3,13 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "console/platform.h"
+#include "host/host.h"
+#include "start/start.h"
+
+// The systems the window display exists on (its row in the program's table).
+inline constexpr unsigned kWindowSystems = kPosixHost;
 
 // True when this build has the window display (SDL2 was found).
 bool windowBuilt();
@@ -15,6 +19,6 @@ bool windowBuilt();
 // threads.
 bool windowAtHand();
 
-// Opens the window, full screen if asked: nullptr, with a one-line reason
-// and nothing left open, when it cannot.
-std::unique_ptr<Platform> startWindow(const DisplayRequest& request, std::string& problem);
+// Opens the window, full screen if asked: nullptr, with the refusal and
+// nothing left open, when it cannot.
+std::unique_ptr<Platform> startWindow(const DisplayRequest& request, Complaint& refusal);

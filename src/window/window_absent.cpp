@@ -1,11 +1,12 @@
 // A build without SDL2: the window display is named but not there.
 #include "window/window.h"
+#include "window/window_complaints.h"
 
 bool windowBuilt() { return false; }
 
 bool windowAtHand() { return false; }
 
-std::unique_ptr<Platform> startWindow(const DisplayRequest&, std::string& problem) {
-    problem = "this build has no window display (it was built without SDL2)";
+std::unique_ptr<Platform> startWindow(const DisplayRequest&, Complaint& refusal) {
+    refusal = {&kWindowNotBuilt, {}};
     return nullptr;
 }

@@ -1,22 +1,28 @@
 // The window display on SDL2.
 //
 // Invariants: the picture is kept three times over, each derived from the
-// one before: picture_ (palette numbers, brought to each presented grid by
-// updatePicture, which names the grid rows that changed), scaled_ (those
-// rows' output lines, nearest neighbour, in 0xAARRGGBB) and the streaming
-// texture (only the changed lines uploaded). Showing draws black, then the
-// texture 1:1 in its letterboxed place, and presents; it happens only when
-// the grid changed or the window needs it (exposed, resized).
+// one before: the view's picture (palette numbers, brought to each
+// presented grid, which names the grid rows that changed), the view's
+// scaled buffer (those rows' output lines, nearest neighbour, in
+// 0xAARRGGBB; pixels/picture_view.h) and the streaming texture (only the
+// changed bands uploaded). Showing draws black bars where
+// the picture leaves room, then the texture 1:1 in its letterboxed place,
+// and presents; it happens only when the grid changed or the window needs
+// it (exposed, resized), and never before the first grid: the game's first
+// frame is its title.
 #include "window/window_platform.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "host/host.h"
 #include "pixels/glyph_square.h"
-#include "posix/local_clock.h"
+#include "window/window_complaints.h"
 #include "window/window_keys.h"
-#include "posix/signal_watcher.h"
+#include "window/window_lost_display.h"
+#include "window/window_wayland.h"
 #include "window/window_x11.h"
 
 namespace {
@@ -24,13 +30,16 @@ namespace {
 constexpr const char* kTitle = "AMORICOMPATIBILIMETRO";
 // The pointer (the game uses no mouse) hides this long after it last moved.
 constexpr Uint64 kPointerMilliseconds = 2000;
+// The picture is shown again this long after the window was mapped or
+// changed size (WindowPlatform::scheduleReshow).
+constexpr Uint64 kReshowMilliseconds[] = {200, 1000};
 // The icon: the heart of the game's font in its red, 8 window pixels to
 // each of the glyph's.
 constexpr int kIconCode = 3;
 constexpr int kIconColour = 4;
 constexpr int kIconSize = 64;
 
-// Called by the signal watcher: any SDL event wakes the game's event wait.
+// Called by the host on an end request: any SDL event wakes the game's event wait.
 void wakeTheGame() {
     SDL_Event event{};
     event.type = SDL_USEREVENT;
@@ -38,12 +47,30 @@ void wakeTheGame() {
 }
 
 void prepareSdl() {
-    takeEndSignals();
+    // The window's class on X11 and its app id on Wayland: the name of the
+    // game's menu entry, so that a dock or a task bar ties the window to
+    // it. SDL reads them from the environment as its video starts; set here,
+    // before any thread (the signal watcher) could read the environment.
+    static bool named = false;
+    if (!named) {
+        setenv("SDL_VIDEO_X11_WMCLASS", AMORI_APP_ID, 1);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", AMORI_APP_ID, 1);
+        named = true;
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+    takeStartupId();
+    takeEndRequests();
     // The signals are the watcher's; SDL must not install handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // The window's pixels go to the desktop as they are, not through OpenGL.
+    // On X11 the window's pixels go to the desktop as they are, not through
+    // OpenGL (Wayland has no such way: there SDL's own renderer draws).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+bool onDriver(const char* name) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
 bool isSet(const char* name) {
@@ -56,30 +83,36 @@ bool showsNothing(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
-// SDL's video on a desktop: X11 where DISPLAY names one, else Wayland where
-// WAYLAND_DISPLAY does; SDL's own choice only where SDL_VIDEODRIVER asks
-// for one. Never SDL's drivers that show nothing (offscreen, dummy): a game
-// nobody can see would wait for ever.
-bool startVideo(std::string& problem) {
+// SDL's video on a desktop: Wayland where WAYLAND_DISPLAY names a
+// compositor (a Wayland session sets DISPLAY too, for XWayland, whose
+// windows the compositor would stretch on a high-dpi screen), else X11
+// where DISPLAY names a server; SDL's own choice only where SDL_VIDEODRIVER
+// asks for one. Never SDL's drivers that show nothing (offscreen, dummy): a
+// game nobody can see would wait for ever.
+bool startVideo(Complaint& refusal) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (isSet("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            problem = std::string("no window display can be opened (") + SDL_GetError() + ")";
+            refusal = {&kNoWindowDisplay, {SDL_GetError()}};
             return false;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!showsNothing(driver)) return true;
-        problem = std::string("the video driver ") + driver + " shows no window (SDL_VIDEODRIVER asks for it)";
+        refusal = {&kDriverShowsNothing, {driver}};
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    problem = "no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    refusal = {&kNoDesktop, {}};
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
         if (!isSet(variable)) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, variable[0] == 'D' ? "x11" : "wayland");
+        const bool wayland = variable[0] == 'W';
+        if (std::string compositor; wayland && !waylandHasSeat(compositor)) {
+            refusal = {&kNoSeat, {compositor}};
+            continue;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland" : "x11");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        problem = std::string("no window display can be opened on ") + variable + " " + std::getenv(variable) + " (" +
-                  SDL_GetError() + ")";
+        refusal = {&kNoWindowDisplayOn, {variable, std::getenv(variable), SDL_GetError()}};
     }
     return false;
 }
@@ -98,9 +131,12 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// The desktop's dpi: its Xft.dpi where set (what desktops scale their own
-// text by), else what SDL reads from the display; 0 when neither knows.
+// The desktop's dpi on X11: its Xft.dpi where set (what desktops scale their
+// own text by), else what SDL reads from the display; 0 when neither knows.
+// Elsewhere 0: a Wayland compositor counts window sizes in its own scaled
+// units and says by how much its output pixels are finer.
 double desktopDpi(SDL_Window* window) {
+    if (!onDriver("x11")) return 0;
     if (double dpi = desktopXftDpi(window); dpi > 0) return dpi;
     float diagonal = 0, horizontal = 0, vertical = 0;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
@@ -115,16 +151,32 @@ WindowPlatform::~WindowPlatform() { close(); }
 bool WindowPlatform::displayAvailable() {
     prepareSdl();
     // Left initialised: start() uses it, and it lives until the process ends.
-    std::string problem;
-    return startVideo(problem);
+    Complaint refusal;
+    return startVideo(refusal);
 }
 
-bool WindowPlatform::start(bool fullscreen, std::string& problem) {
+bool WindowPlatform::start(bool fullscreen, Complaint& refusal) {
     prepareSdl();
-    if (!startVideo(problem)) {
+    if (!startVideo(refusal)) {
         SDL_Quit();
         return false;
     }
+    if (openWindow(fullscreen, refusal)) return true;
+    // Wayland that gives the game no window to draw in (no OpenGL ES for
+    // SDL's renderer there): X11 where DISPLAY names a server (XWayland),
+    // unless SDL_VIDEODRIVER asked for Wayland.
+    if (x11_ || !isSet("DISPLAY") || isSet("SDL_VIDEODRIVER")) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;  // the Wayland refusal says more
+    return openWindow(fullscreen, refusal);
+}
+
+// The window and its renderer on the video driver started: false, with the
+// reason and nothing left open, when they cannot be made.
+bool WindowPlatform::openWindow(bool fullscreen, Complaint& refusal) {
+    fullscreen_ = false;
+    x11_ = onDriver("x11");
     takeXErrors();
     watchForDestroyedWindow();
     SDL_Rect usable{0, 0, 1280, 960};
@@ -132,37 +184,59 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
     roomWidth_ = usable.w;
     roomHeight_ = usable.h;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // Hidden until open(), at its default size by then.
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
+    // Hidden until open(), made at once at the size of a plain desktop, so
+    // that no resize follows it there; the desktop's dpi, which needs the
+    // window to be read, changes it only on a high-dpi desktop.
+    defaultWindowSize(roomWidth_, roomHeight_, 0, windowedWidth_, windowedHeight_);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_,
+                               windowedHeight_, flags);
     if (window_ != nullptr) {
         dpi_ = desktopDpi(window_);
+        const int plainWidth = windowedWidth_;
         defaultWindowSize(roomWidth_, roomHeight_, dpi_, windowedWidth_, windowedHeight_);
-        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        if (windowedWidth_ != plainWidth) {
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
         if (fullscreen) {
-            // Desktop-sized from the start, so the picture is right even
-            // where no window manager acts on the request for full screen.
-            SDL_Rect desktop{0, 0, windowedWidth_, windowedHeight_};
-            SDL_GetDisplayBounds(0, &desktop);
-            SDL_SetWindowPosition(window_, desktop.x, desktop.y);
-            SDL_SetWindowSize(window_, desktop.w, desktop.h);
+            // On X11 desktop-sized from the start, so the picture is right
+            // even where no window manager acts on the request for full
+            // screen. A Wayland compositor always acts on it, and the
+            // window keeps its own size to come back to.
+            if (x11_) {
+                SDL_Rect desktop{0, 0, windowedWidth_, windowedHeight_};
+                SDL_GetDisplayBounds(0, &desktop);
+                SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+                SDL_SetWindowSize(window_, desktop.w, desktop.h);
+            }
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
             fullscreen_ = true;
         }
-        // SDL's own renderer: the picture is already scaled, so showing it
-        // is one plain copy, the same on every machine, with no graphics
-        // driver to load.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        markStartup(window_);
+        // On X11 SDL's own renderer: the picture is already scaled, so
+        // showing it is one plain copy, the same on every machine, with no
+        // graphics driver to load. Wayland takes only pixels in buffers of
+        // the compositor's kinds: there SDL's renderer of choice (OpenGL
+        // ES, or its software one through a texture) copies them, 1:1 all
+        // the same, into a buffer of the output's device pixels.
+        if (x11_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            if (renderer_ == nullptr) {
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+        }
     }
     if (renderer_ == nullptr) {
         // SDL draws into no screen of 8 bits a pixel or fewer (a colour
         // map), not even on a surface of its own: say so plainly.
         const int depth = desktopDepth(window_);
         if (depth > 0 && depth <= 8)
-            problem = "the screen has " + std::to_string(1 << depth) + " colours (" + std::to_string(depth) +
-                      " bits a pixel); the window needs 15 bits or more";
+            refusal = {&kTooFewColours, {std::to_string(1 << depth), std::to_string(depth)}};
         else
-            problem = std::string("the game's window cannot be opened (") + SDL_GetError() + ")";
+            refusal = {&kWindowCannotOpen, {SDL_GetError()}};
         close();
         return false;
     }
@@ -171,41 +245,50 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
     SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
     setIcon(window_);
     beep_ = WindowBeep{};
-    setSignalWake(wakeTheGame);
+    setEndRequestWake(wakeTheGame);
     return true;
 }
 
 void WindowPlatform::open() {
     if (window_ == nullptr || open_) return;
     open_ = true;
-    picture_ = Picture{};
-    shown_ = Grid{};
+    view_.clear();
     keys_.clear();
     SDL_ShowWindow(window_);
+    completeStartup(window_);
     mustFitDesktop_ = !fullscreen_;
     SDL_StartTextInput();
     showPointer(!fullscreen_);
+    // Nothing is drawn until the game presents its first grid: the title is
+    // the window's first frame, with no black one before it.
+    pictured_ = false;
     fitToWindow();
-    show();
+    scheduleReshow();
 }
 
 // Once the window is shown the window manager frames it, and the frame's
 // size comes a moment later: looked at after each batch of events until it
 // is known (never, without a window manager). Where the window and its
 // frame would not fit in the usable area (a small desktop), the window
-// takes the largest size that does, and the centre.
+// takes the largest size that does, and the centre; back from full screen
+// it takes the centre in any case.
 void WindowPlatform::fitToDesktop() {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
     if (top + left + bottom + right == 0) return;
     mustFitDesktop_ = false;
     if (fullscreen_) return;
-    if (windowedWidth_ + left + right <= roomWidth_ && windowedHeight_ + top + bottom <= roomHeight_) return;
-    defaultWindowSize(roomWidth_ - left - right, roomHeight_ - top - bottom, dpi_, windowedWidth_, windowedHeight_);
-    int minimumWidth = 0, minimumHeight = 0;
-    minimumWindowSize(windowedWidth_, windowedHeight_, minimumWidth, minimumHeight);
-    SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
-    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    const bool fits = windowedWidth_ + left + right <= roomWidth_ && windowedHeight_ + top + bottom <= roomHeight_;
+    if (fits && !mustCentre_) return;
+    mustCentre_ = false;
+    if (!fits) {
+        defaultWindowSize(roomWidth_ - left - right, roomHeight_ - top - bottom, dpi_, windowedWidth_,
+                          windowedHeight_);
+        int minimumWidth = 0, minimumHeight = 0;
+        minimumWindowSize(windowedWidth_, windowedHeight_, minimumWidth, minimumHeight);
+        SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    }
     SDL_Rect usable{0, 0, roomWidth_, roomHeight_};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     // SDL places the window's inside; its frame goes around that.
@@ -213,8 +296,13 @@ void WindowPlatform::fitToDesktop() {
                           usable.y + top + (roomHeight_ - top - bottom - windowedHeight_) / 2);
 }
 
-// Alt+Enter and F11: full screen and back. Without a window manager to act
-// on the request the window is sized by hand, both ways.
+// Alt+Enter and F11: full screen and back. On X11, without a window manager
+// to act on the request the window is sized by hand, both ways, and back
+// in a window it goes to the centre, then fits the desktop with its frame
+// once the frame is known again (the window manager may have dropped it for
+// full screen, or never framed a window started in full screen). A Wayland
+// compositor places and sizes the window itself (a tiling one gives it its
+// tile), from the size it had.
 void WindowPlatform::toggleFullscreen() {
     if (!fullscreen_) {
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
@@ -222,10 +310,37 @@ void WindowPlatform::toggleFullscreen() {
         fullscreen_ = true;
     } else {
         SDL_SetWindowFullscreen(window_, 0);
-        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
         fullscreen_ = false;
+        if (x11_) {
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            mustFitDesktop_ = mustCentre_ = true;
+        }
     }
     showPointer(!fullscreen_);
+    scheduleReshow();
+}
+
+// A Wayland compositor puts windows in and out of full screen by itself
+// too (its own key, a tiling layout): the game follows, so that F11 then
+// goes the right way and the pointer hides only in full screen.
+void WindowPlatform::followCompositorsFullScreen() {
+    const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (now == fullscreen_) return;
+    fullscreen_ = now;
+    showPointer(!fullscreen_);
+}
+
+// Some compositing window managers drop what a window drew just after it
+// was mapped or changed size, and send it no exposure: the picture is shown
+// again a little later, twice, so that it never stays black.
+void WindowPlatform::scheduleReshow() {
+    reshowFrom_ = SDL_GetTicks64();
+    reshows_ = 0;
+}
+
+Uint64 WindowPlatform::reshowDue() const {
+    return reshows_ < std::size(kReshowMilliseconds) ? reshowFrom_ + kReshowMilliseconds[reshows_] : 0;
 }
 
 // The pointer over the picture: hidden for good in full screen; in a window
@@ -240,11 +355,16 @@ void WindowPlatform::showPointer(bool shown) {
 Uint64 WindowPlatform::nextChore() const {
     Uint64 due = hidePointerAt_;
     if (beep_.sounding() && (due == 0 || beep_.endsAt() < due)) due = beep_.endsAt();
+    if (const Uint64 reshow = reshowDue(); reshow != 0 && (due == 0 || reshow < due)) due = reshow;
     return due;
 }
 
 void WindowPlatform::doChores() {
     beep_.settle();
+    if (const Uint64 reshow = reshowDue(); reshow != 0 && SDL_GetTicks64() >= reshow) {
+        ++reshows_;
+        mustShow_ = true;
+    }
     if (hidePointerAt_ != 0 && SDL_GetTicks64() >= hidePointerAt_) {
         SDL_ShowCursor(SDL_DISABLE);
         pointerShown_ = false;
@@ -256,7 +376,7 @@ void WindowPlatform::doChores() {
 // a close request, an exception, the destructor.
 void WindowPlatform::close() {
     if (window_ == nullptr && renderer_ == nullptr) return;
-    setSignalWake(nullptr);  // the watcher must not touch SDL from here on
+    setEndRequestWake(nullptr);  // the watcher must not touch SDL from here on
     open_ = false;
     beep_.close();
     if (texture_) SDL_DestroyTexture(texture_);
@@ -278,23 +398,22 @@ void WindowPlatform::close() {
 void WindowPlatform::fitToWindow() {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const PictureArea area = letterbox(width, height);
-    if (texture_ && area.width == area_.width && area.height == area_.height) {
-        area_ = area;
+    outputWidth_ = width;
+    outputHeight_ = height;
+    const bool resized = view_.place(letterbox(width, height));
+    if (texture_ && !resized) {
         mustShow_ = true;
         return;
     }
-    area_ = area;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
-    // A fresh buffer, not the old one refilled: after a very large window
-    // the memory goes back to the system.
-    scaled_ = std::vector<std::uint32_t>(static_cast<std::size_t>(area_.width) * static_cast<std::size_t>(area_.height),
-                                         0xFF000000u);
-    if (area_.width > 0 && area_.height > 0)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area_.width,
-                                     area_.height);
-    upload(~std::uint32_t{0});
+    const PictureArea& area = view_.area();
+    if (area.width > 0 && area.height > 0)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.width,
+                                     area.height);
+    // The picture is opaque: copied as it is, not blended by its alpha.
+    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    if (pictured_) upload(kEveryRow);
     mustShow_ = true;
 }
 
@@ -302,33 +421,28 @@ void WindowPlatform::fitToWindow() {
 // for row r), one rectangle per run of neighbouring rows.
 void WindowPlatform::upload(std::uint32_t rows) {
     if (texture_ == nullptr) return;
-    for (int row = 1; row <= kRows;) {
-        if (!(rows & (1u << (row - 1)))) {
-            ++row;
-            continue;
-        }
-        int end = row;
-        while (end <= kRows && (rows & (1u << (end - 1)))) ++end;
-        const int first = firstLineOf((row - 1) * kCellPixels, area_.height);
-        const int last = firstLineOf((end - 1) * kCellPixels, area_.height);
-        if (last > first) {
-            scaleLines(picture_, area_.width, area_.height, first, last, scaled_.data());
-            SDL_Rect band{0, first, area_.width, last - first};
-            const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(area_.width);
-            SDL_UpdateTexture(texture_, &band, scaled_.data() + offset,
-                              area_.width * static_cast<int>(sizeof(std::uint32_t)));
-        }
-        row = end;
+    const ChangedBands changed = view_.scale(rows);
+    const int width = view_.area().width;
+    for (int i = 0; i < changed.count; ++i) {
+        const LineBand& band = changed.bands[static_cast<std::size_t>(i)];
+        SDL_Rect rectangle{0, band.first, width, band.end - band.first};
+        SDL_UpdateTexture(texture_, &rectangle, view_.line(band.first), width * static_cast<int>(sizeof(std::uint32_t)));
     }
 }
 
 void WindowPlatform::show() {
+    if (renderer_ == nullptr || !pictured_) return;
     mustShow_ = false;
-    if (renderer_ == nullptr) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black bars only where the picture leaves room for them.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const PictureArea& area = view_.area();
+    if (texture_ == nullptr || area.width != width || area.height != height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (texture_) {
-        SDL_Rect where{area_.x, area_.y, area_.width, area_.height};
+        SDL_Rect where{area.x, area.y, area.width, area.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &where);
     }
     SDL_RenderPresent(renderer_);
@@ -337,7 +451,12 @@ void WindowPlatform::show() {
 void WindowPlatform::present(const Grid& grid, int scrolledRows) {
     if (!open_) return;
     takeEvents();  // a pending resize changes where the picture goes
-    const std::uint32_t rows = updatePicture(picture_, shown_, grid, scrolledRows);
+    std::uint32_t rows = view_.update(grid, scrolledRows);
+    if (!pictured_) {
+        // The texture holds nothing yet: every line, blank rows too.
+        pictured_ = true;
+        rows = kEveryRow;
+    }
     if (rows != 0) {
         upload(rows);
         mustShow_ = true;
@@ -346,7 +465,7 @@ void WindowPlatform::present(const Grid& grid, int scrolledRows) {
 }
 
 bool WindowPlatform::mustReturn(Waiting what) const {
-    if (watchedEndSignal() != 0 || closeRequested_) return true;
+    if (firstEndRequest() != 0 || closeRequested_) return true;
     return what == Waiting::ForKey && !keys_.empty();
 }
 
@@ -368,7 +487,10 @@ void WindowPlatform::wait(Waiting what, int milliseconds) {
         if (const Uint64 chore = nextChore(); chore != 0 && (until == 0 || chore < until)) until = chore;
         if (until == 0) {
             got = SDL_WaitEvent(&event);
-            if (!got) return;  // an error in the wait: let the caller look again
+            if (!got) {
+                if (waylandConnectionLost(window_)) endForLostDisplay();
+                return;  // an error in the wait: let the caller look again
+            }
         } else {
             got = SDL_WaitEventTimeout(&event, static_cast<int>(until > now ? until - now : 0));
         }
@@ -388,6 +510,13 @@ void WindowPlatform::takeEvents() {
     if (window_ == nullptr) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    if (open_ && renderer_ != nullptr) {
+        // The output's pixels changed without a resize (the window moved
+        // to an output of another scale): the picture fits them anew.
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        if (width != outputWidth_ || height != outputHeight_) fitToWindow();
+    }
     if (mustFitDesktop_ && open_) fitToDesktop();
     doChores();
     if (mustShow_ && open_ && window_ != nullptr) show();
@@ -396,13 +525,17 @@ void WindowPlatform::takeEvents() {
 void WindowPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
+        // SDL asks to quit when the Wayland compositor is gone, too.
+        if (waylandConnectionLost(window_)) endForLostDisplay();
         closeRequested_ = true;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!x11_) followCompositorsFullScreen();
             if (open_) fitToWindow();
+            scheduleReshow();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -415,7 +548,7 @@ void WindowPlatform::handle(const SDL_Event& event) {
         // The texture's contents are gone: make it anew from the picture.
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
-        area_ = PictureArea{};
+        view_.place(PictureArea{});
         if (open_) fitToWindow();
         break;
     case SDL_SYSWMEVENT:
@@ -461,7 +594,7 @@ void WindowPlatform::beep() {
     if (open_) beep_.beep();
 }
 
-int WindowPlatform::pendingSignal() { return watchedEndSignal(); }
+int WindowPlatform::pendingSignal() { return firstEndRequest(); }
 
 bool WindowPlatform::endRequested() { return closeRequested_; }
 

@@ -5,12 +5,14 @@
 // thread. Between start() and close() the window belongs to the game; one
 // routine (close) takes everything down and is safe to call twice. The
 // picture shown is always renderPicture of the grid last presented, scaled
-// by the shared scaler's rule (pixels/scale.h). Waits sleep in SDL's event
-// wait: for a key until an event comes, for the clock until its deadline; a signal wakes them
-// through the signal watcher, a close request ends the game as ESC would,
-// and so does the window destroyed by another program. A wait that has a
-// chore due (the beep's device to close, the pointer to hide) sleeps only
-// until then.
+// by the shared scaler's rule (pixels/scale.h), at the output's device
+// pixels, and nothing is drawn before the first grid. Waits sleep in SDL's
+// event wait: for a key until an event comes, for the clock until its
+// deadline; a signal wakes them through the signal watcher, a close request
+// ends the game as ESC would, and so does the window destroyed by another
+// program; the desktop gone ends the program ("the display closed"). A wait
+// that has a chore due (the beep's device to close, the pointer to hide,
+// the picture to show again) sleeps only until then.
 #pragma once
 
 #include <SDL.h>
@@ -22,10 +24,10 @@
 #include "console/grid.h"
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
-#include "pixels/picture.h"
-#include "pixels/scale.h"
+#include "pixels/picture_view.h"
+#include "start/start.h"
 #include "window/window_beep.h"
-#include "window/window_layout.h"
+#include "pixels/window_layout.h"
 
 class WindowPlatform : public Platform {
 public:
@@ -37,7 +39,7 @@ public:
     // Opens the window (hidden until open()) and its renderer; the audio
     // waits for the first beep.
     // On failure returns false with a one-line reason, nothing left open.
-    bool start(bool fullscreen, std::string& problem);
+    bool start(bool fullscreen, Complaint& refusal);
 
     // True when SDL can open a window on this desktop. Takes the signals
     // first, as start() does, since SDL may start threads.
@@ -55,9 +57,13 @@ public:
 
 
 private:
+    bool openWindow(bool fullscreen, Complaint& refusal);
     void takeEvents();
     void fitToDesktop();
     void toggleFullscreen();
+    void followCompositorsFullScreen();
+    void scheduleReshow();
+    Uint64 reshowDue() const;
     void showPointer(bool shown);
     Uint64 nextChore() const;
     void doChores();
@@ -72,20 +78,23 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     WindowBeep beep_;
+    bool x11_ = false;  // on X11 (else Wayland, or what SDL_VIDEODRIVER chose)
     bool open_ = false;
     bool closeRequested_ = false;
     bool windowGone_ = false;  // another program destroyed the window
     bool fullscreen_ = false;
     bool mustFitDesktop_ = false;  // the frame's size is still to come
+    bool mustCentre_ = false;      // back from full screen: centred once the frame is known
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to from full screen
     int roomWidth_ = 0, roomHeight_ = 0;          // the desktop's usable area
     double dpi_ = 0;
     bool pointerShown_ = true;
     Uint64 hidePointerAt_ = 0;   // SDL ticks; 0 for never
     bool mustShow_ = false;      // the window needs the picture shown again
-    PictureArea area_;           // where the picture goes, in output pixels
-    std::vector<std::uint32_t> scaled_;  // the picture at area_'s size
-    Picture picture_;
-    Grid shown_;                 // the grid picture_ shows
+    bool pictured_ = false;      // a grid was presented since open()
+    Uint64 reshowFrom_ = 0;      // SDL ticks: when the window was last mapped or resized
+    std::size_t reshows_ = 0;    // how many of the later showings are done
+    int outputWidth_ = 0, outputHeight_ = 0;  // the output's pixels the view was placed in
+    PictureView view_;           // the grid shown, its picture, its place and the picture scaled there
     PcKeyBuffer keys_;
 };

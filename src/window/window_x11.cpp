@@ -1,21 +1,37 @@
-// Xlib's error handlers, the destroyed window's event and the X resources.
+// Xlib's error handlers, the destroyed window's event, the X resources and
+// the startup notification.
 #include "window/window_x11.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "window/window_lost_display.h"
+
+namespace {
+
+// The launcher's startup id, taken from the environment (so that nothing
+// the game might start inherits it); empty for none.
+std::string gStartupId;
+
+}  // namespace
+
+void takeStartupId() {
+    const char* id = std::getenv("DESKTOP_STARTUP_ID");
+    if (id == nullptr) return;
+    gStartupId = id;
+    unsetenv("DESKTOP_STARTUP_ID");
+}
 
 #ifdef AMORI_WINDOW_X11
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
-#include <unistd.h>
 
 namespace {
 
 XErrorHandler gPrevious = nullptr;
 bool gTaken = false;
-void (*gComplain)(const std::string&) = nullptr;
 
 bool onX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -28,17 +44,9 @@ int onXError(Display* display, XErrorEvent* error) {
 }
 
 // Xlib ends the process if this returns; nothing can be shown any more.
-int onConnectionLost(Display*) {
-    if (gComplain)
-        gComplain("the display closed");
-    else
-        std::fputs("the display closed\n", stderr);
-    _exit(1);
-}
+int onConnectionLost(Display*) { endForLostDisplay(); }
 
 }  // namespace
-
-void reportLostDisplayBy(void (*complain)(const std::string& what)) { gComplain = complain; }
 
 void takeXErrors() {
     if (!onX11() || gTaken) return;
@@ -94,8 +102,51 @@ double desktopXftDpi(SDL_Window* window) {
     XrmDestroyDatabase(database);
     return dpi > 0 ? dpi : 0;
 }
+void markStartup(SDL_Window* window) {
+    Display* display = displayOf(window);
+    if (display == nullptr || gStartupId.empty()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return;
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_STARTUP_ID", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(gStartupId.data()), static_cast<int>(gStartupId.size()));
+}
+
+void completeStartup(SDL_Window* window) {
+    Display* display = displayOf(window);
+    if (display == nullptr || gStartupId.empty()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return;
+    // The id quoted, as it may hold spaces; the message ends with its nul.
+    std::string message = "remove: ID=\"";
+    for (char c : gStartupId) {
+        if (c == '"' || c == '\\') message += '\\';
+        message += c;
+    }
+    message += '"';
+    message += '\0';
+    // In pieces of 20 bytes to the root window: the first marked as the
+    // beginning, the rest as its continuation.
+    const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+    const Window root = DefaultRootWindow(display);
+    for (std::size_t at = 0; at < message.size(); at += 20) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = info.info.x11.window;
+        event.xclient.message_type = at == 0 ? begin : more;
+        event.xclient.format = 8;
+        message.copy(event.xclient.data.b, 20, at);
+        XSendEvent(display, root, False, PropertyChangeMask, &event);
+    }
+    XFlush(display);
+    gStartupId.clear();
+}
 #else
-void reportLostDisplayBy(void (*)(const std::string&)) {}
+void markStartup(SDL_Window*) {}
+void completeStartup(SDL_Window*) {}
 void takeXErrors() {}
 void watchForDestroyedWindow() {}
 bool windowDestroyed(const SDL_Event&, SDL_Window*) { return false; }

@@ -84,7 +84,7 @@ TEST_F(ConsoleFixture, SignalEndsTheGameWithConventionalStatus) {
         FAIL() << "the wait should have ended the game";
     } catch (const GameOver& over) {
         EXPECT_EQ(over.status, 143);
-        EXPECT_EQ(over.signal, 15);
+        EXPECT_EQ(platform.pendingSignal(), 15);  // for the program to end by
     }
     EXPECT_FALSE(platform.isOpen());
 }

@@ -1,7 +1,7 @@
 // The setup screen driven by scripted keys, checked on the screen rows.
 #include <optional>
 
-#include "game/driver.h"
+#include "play/driver.h"
 #include "game/setup_screen.h"
 #include "support/console_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/driver.h"
+#include "play/driver.h"
 #include "support/scripted_platform.h"
 
 namespace {

@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
 """The rooms of src/ and what each may include, checked over every #include
 line: the game's rooms reach no display and none of the pieces the displays
-share, the console reaches nothing above it, the shared pieces reach no
+share, and stand in a strict order of floors (console, bank, the game state
+and helpers, the phases, the driver), none including a floor above it, the
+console reaches nothing above it, the shared pieces reach no
 display, and no display reaches another. A display library's own headers
-(curses, SDL, Emscripten) appear only in that display's room; the network's
-and the QR code's (Boost, libqrencode) only in the party's, which stands in
-front of any display and reaches none of them, nor the game's rooms above
-the console.
+(curses, SDL, X11, Wayland, Emscripten) appear only in that display's room;
+the network's and the QR code's (Boost, libqrencode) only in the party's,
+which stands in front of any display and reaches none of them, nor the
+game's rooms above the console. A system's own headers appear only where
+that system is known: Win32's (windows.h and the rest) in host/win32/ and
+the Windows display rooms, POSIX's (unistd.h, signal.h, sys/..., termios.h,
+pthread.h, dlfcn.h, netinet/...) in host/posix/, the terminal (a POSIX
+display), the party (POSIX only) and the few files named in
+SYSTEM_EXCEPTIONS, each with its reason.
 
 Usage: include_rules.py [SOURCE_ROOT]   (the project's top folder)
 
@@ -22,40 +29,82 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import testkit  # noqa: E402
 
-GAME = {"console", "bank", "game", "players", "results"}
-SHARED = {"pc", "pixels", "posix"}
-DISPLAYS = {"terminal", "window", "web"}
+# The game's rooms, floor by floor: each floor may include the floors below
+# it and itself, never a floor above, nor a room beside it on its own floor.
+# The phases (players, results) share the game state and helpers of game/,
+# and the driver in play/ conducts them; so game/ includes no phase.
+GAME_FLOORS = [{"console"}, {"bank"}, {"game"}, {"players", "results"}, {"play"}]
+GAME = set().union(*GAME_FLOORS)
+SHARED = {"pc", "pixels", "host"}
+# Where the program's entry point and the native displays' start functions meet.
+START = {"start"}
+DISPLAYS = {"terminal", "window", "web", "wincon", "wingdi"}
 LAUNCH = {"launch"}
 PARTY = {"party"}
-EVERY = GAME | SHARED | DISPLAYS | LAUNCH | PARTY
+EVERY = GAME | SHARED | START | DISPLAYS | LAUNCH | PARTY
 
 # The rooms each room may include, its own among them.
 MAY_INCLUDE = {
-    "console": {"console"},
-    "bank": {"console", "bank"},
-    "game": GAME,
-    "players": GAME,
-    "results": GAME,
     "pc": {"console", "pc"},
     "pixels": {"console", "pc", "pixels"},
-    "posix": {"console", "posix"},
-    "launch": {"launch"},
-    # The party only sees the seam: what the game tells it comes as turns.
-    "party": {"console", "pc", "party"},
+    "host": {"host"},
+    "start": {"start"},
+    # The one table of the program's texts words the displays' complaints too.
+    "launch": {"launch", "host", "start"},
+    # The party only sees the seam: what the game tells it comes as turns;
+    # its refusals are complaints, as a display's are.
+    "party": {"console", "pc", "start", "party"},
     # The program's entry point chooses among the native displays by their
-    # start functions; the page has its own entry point in its room.
-    "main.cpp": {"game", "launch", "party", "posix", "terminal", "window"},
+    # start functions, and puts the party in front of one; the page has its
+    # own entry point in its room.
+    "main.cpp": {"play", "game", "launch", "host", "start", "party", "terminal", "window", "wincon", "wingdi"},
 }
+for floor, rooms in enumerate(GAME_FLOORS):
+    below = set().union(*GAME_FLOORS[:floor])
+    for room in rooms:
+        MAY_INCLUDE[room] = below | {room}
 for display in DISPLAYS:
-    MAY_INCLUDE[display] = GAME | SHARED | {display}
+    MAY_INCLUDE[display] = GAME | SHARED | START | {display}
 
-# A display library's headers, by the display that alone may use them.
+# A library's headers, by the room that alone may use them: each display's
+# library, and libpng, which only the pixels' PNG writer uses (the page,
+# which builds the pixels' other files, has no libpng).
 LIBRARY_HEADERS = [
     (re.compile(r"^n?curses(w)?(\.h|/)|^term\.h$|^ncursesw/"), "terminal"),
     (re.compile(r"^SDL2?(\.h|/|_)"), "window"),
+    (re.compile(r"^X11/"), "window"),
+    (re.compile(r"^wayland-"), "window"),
     (re.compile(r"^emscripten(\.h|/)"), "web"),
+    (re.compile(r"^(png|pngconf|zlib)\.h$|^libpng"), "pixels"),
     (re.compile(r"^boost/|^qrencode\.h$"), "party"),
 ]
+
+# The Windows display rooms, beside host/win32/, where Win32's headers may
+# appear.
+WINDOWS_DISPLAYS = {"wincon", "wingdi"}
+
+# A system's own headers, by the places (src/ paths, a folder ending in /)
+# that alone may use them.
+WIN32_HEADERS = re.compile(
+    r"^(windows|winbase|windef|wincon|winuser|wingdi|winnls|winreg|winerror|mmsystem|mmeapi|"
+    r"shellapi|shlobj|shellscalingapi|objbase|commctrl|dwmapi|io|direct|process|conio)\.h$",
+    re.IGNORECASE)
+POSIX_HEADERS = re.compile(
+    r"^(unistd|signal|fcntl|pthread|dlfcn|termios|poll|langinfo|sched|spawn|semaphore|pwd|grp|dirent|"
+    r"syslog|netdb|libgen|glob|wordexp|iconv|ucontext|strings|utmp|utmpx|ifaddrs)\.h$|^(sys|netinet|arpa|net)/")
+WIN32_PLACES = ["host/win32/"] + [f"{room}/" for room in sorted(WINDOWS_DISPLAYS)]
+# The party is built on POSIX systems only (its absent stub elsewhere).
+POSIX_PLACES = ["host/posix/", "terminal/", "party/"]
+# Files outside those places that may use one POSIX header, and why.
+SYSTEM_EXCEPTIONS = {
+    # Under a __linux__ guard: the processors this process may run on
+    # (sched_getaffinity), which std::thread counts only machine-wide.
+    ("game/question_draw.cpp", "sched.h"),
+    # The Windows C runtime's own fcntl.h (the _O_ flags of _open), which
+    # shares the POSIX header's name.
+    ("host/win32/quiet_standard_error.cpp", "fcntl.h"),
+    ("host/win32/utf8_output.cpp", "fcntl.h"),
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -94,9 +143,16 @@ def check(root):
                         failures.add(f"{where}: no such room")
                     elif target not in allowed:
                         failures.add(f"{where}: {room} may not include {target}")
+                inside = os.path.relpath(path, src).replace(os.sep, "/")
+                if quote == "<":
+                    for pattern, places, system in ((WIN32_HEADERS, WIN32_PLACES, "Win32"),
+                                                    (POSIX_HEADERS, POSIX_PLACES, "POSIX")):
+                        if (pattern.search(header) and not any(inside.startswith(p) for p in places)
+                                and (inside, header) not in SYSTEM_EXCEPTIONS):
+                            failures.add(f"{where}: a {system} header outside {', '.join(places)}")
                 for pattern, owner in LIBRARY_HEADERS:
                     if pattern.search(header) and room != owner:
-                        failures.add(f"{where}: the {owner} display's library outside its room")
+                        failures.add(f"{where}: the {owner} room's library outside its room")
     return failures
 
 

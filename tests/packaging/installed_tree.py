@@ -224,7 +224,10 @@ def check_desktop_entry(prefix, install_prefix, failures):
     fields = desktop_fields(entry)
     # The program by its full path, so no search path need hold the games folder.
     program = f"{install_prefix}/games/{NAME}"
-    for key, wanted in (("Exec", f"{program} --window"), ("TryExec", program), ("Icon", NAME)):
+    # The window's class (X11) and app id (Wayland) are the entry's own name,
+    # so a dock ties the window to it; launchers show that it is starting.
+    for key, wanted in (("Exec", f"{program} --window"), ("TryExec", program), ("Icon", NAME),
+                        ("StartupWMClass", APP_ID), ("StartupNotify", "true")):
         if fields.get(key) != wanted:
             failures.append(f"desktop entry {key}={fields.get(key)!r}, wanted {wanted!r}")
     if "Game" not in fields.get("Categories", "").split(";"):

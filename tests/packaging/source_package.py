@@ -18,6 +18,11 @@ clean copy of the source tree, as a distribution builds it.
         files byte for byte the same (diffoscope's report where they are
         not), the one built under umask 077 with the modes Debian expects.
 
+    Both modes build in a copy of the tree that git records first: after each
+    build git shows nothing changed and nothing untracked (what debhelper
+    leaves in debian/ is ignored), and after the check's build
+    `debian/rules clean` leaves the tree as it was copied, ignored files too.
+
 Exit status 77 (a skip) when a packaging tool or a build dependency is not
 installed.
 """
@@ -36,7 +41,7 @@ import installed_tree as tree  # noqa: E402
 
 mode, build, source, version = sys.argv[1:5]
 failures = []
-TOOLS = {"dpkg-buildpackage": "dpkg-dev", "dpkg-checkbuilddeps": "dpkg-dev", "dpkg-deb": "dpkg",
+TOOLS = {"git": "git", "dpkg-buildpackage": "dpkg-dev", "dpkg-checkbuilddeps": "dpkg-dev", "dpkg-deb": "dpkg",
          "dh": "debhelper", "lintian": "lintian", "hardening-check": "devscripts", "cpack": "cmake"}
 
 
@@ -74,11 +79,35 @@ def copy_source(destination):
         shutil.copy2(os.path.join(source, name), target, follow_symlinks=False)
 
 
+def git(tree_dir, *arguments):
+    return output(["git", "-C", tree_dir, *arguments])
+
+
+def record_tree(tree_dir):
+    """A repository of the copy, its files in the index, to compare with."""
+    git(tree_dir, "init", "-q")
+    git(tree_dir, "add", "-A")
+
+
+def tree_changes(tree_dir, ignored_too=False):
+    """What git sees in the copy since record_tree: the files changed or
+    removed, then the files added (those ignored too, if asked)."""
+    changed = git(tree_dir, "diff", "--name-status").splitlines()
+    others = ["--others"] if ignored_too else ["--others", "--exclude-standard"]
+    return changed + [f"?? {name}" for name in git(tree_dir, "ls-files", "--directory", *others).splitlines()]
+
+
+def check_tree_after(tree_dir, step, ignored_too=False):
+    for change in tree_changes(tree_dir, ignored_too):
+        failures.append(f"after {step}, git shows in the source tree: {change}")
+
+
 def build_package(parent, options, umask=0o022, jobs=4, prefix=(), **extra):
-    """dpkg-buildpackage OPTIONS in a fresh copy under parent; the seconds it
-    took. Its output goes to parent/build.log."""
+    """dpkg-buildpackage OPTIONS in a fresh copy under parent, recorded by
+    git; the seconds it took. Its output goes to parent/build.log."""
     tree_dir = os.path.join(parent, f"{tree.NAME}-{version}")
     copy_source(tree_dir)
+    record_tree(tree_dir)
     command = [*prefix, "dpkg-buildpackage", "-us", "-uc", *options]
     env = quiet_environment(DEB_BUILD_OPTIONS=f"parallel={jobs}", **extra)
     start = time.monotonic()
@@ -214,6 +243,10 @@ def check(scratch):
     tree.check_installed(prefix, source, version, failures)
     check_documents(prefix)
     check_smoke_test(unpacked)
+    tree_dir = os.path.join(scratch, f"{tree.NAME}-{version}")
+    check_tree_after(tree_dir, "dpkg-buildpackage")
+    output(["debian/rules", "clean"], cwd=tree_dir, env=quiet_environment())
+    check_tree_after(tree_dir, "debian/rules clean", ignored_too=True)
 
 
 def reproducible(scratch):
@@ -228,6 +261,8 @@ def reproducible(scratch):
                 pool.submit(build_package, second, ["-b"], 0o077, 3, later, TZ="Pacific/Kiritimati",
                             LC_ALL="C")]
         seconds = [run.result() for run in runs]
+    for parent in first, second:
+        check_tree_after(os.path.join(parent, f"{tree.NAME}-{version}"), "dpkg-buildpackage -b")
     print(f"two dpkg-buildpackage -b at once: {seconds[0]:.1f} s and {seconds[1]:.1f} s")
     debs = [deb_in(first), deb_in(second)]
     for deb in debs:

@@ -1,8 +1,10 @@
-// The displays' UTF-8 reader: each well-formed length gives its character
-// and steps past it; every kind of malformed sequence gives none and steps
-// past its first byte only, so the next byte is read afresh.
+// The displays' UTF-8 reader and writer: each well-formed length gives its
+// character and steps past it; every kind of malformed sequence gives none
+// and steps past its first byte only, so the next byte is read afresh; each
+// character is written as the bytes of its one well-formed sequence.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "pc/utf8.h"
@@ -40,6 +42,22 @@ TEST(Utf8, EachSequenceGivesItsCharacterOrNone) {
         EXPECT_EQ(decodeUtf8(c.bytes, i), c.character);
         EXPECT_EQ(i, c.after);
     }
+}
+
+TEST(Utf8, EachCharacterIsWrittenAsItsSequence) {
+    for (const Case& c : kCases) {
+        if (c.character < 0) continue;
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(encodeUtf8(static_cast<char32_t>(c.character)), c.bytes.substr(0, c.after));
+    }
+    // The edges of each length.
+    EXPECT_EQ(encodeUtf8(0x7F), "\x7F");
+    EXPECT_EQ(encodeUtf8(0x80), "\xC2\x80");
+    EXPECT_EQ(encodeUtf8(0x7FF), "\xDF\xBF");
+    EXPECT_EQ(encodeUtf8(0x800), "\xE0\xA0\x80");
+    EXPECT_EQ(encodeUtf8(0xFFFF), "\xEF\xBF\xBF");
+    EXPECT_EQ(encodeUtf8(0x10000), "\xF0\x90\x80\x80");
+    EXPECT_EQ(encodeUtf8(0), std::string(1, '\0'));
 }
 
 TEST(Utf8, ReadsOnFromWhereItStopped) {

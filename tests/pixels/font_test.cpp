@@ -88,6 +88,9 @@ const std::set<int> kRedrawn = {
 }  // namespace
 
 TEST(Font, EveryGlyphTheFontHasComesFromIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Debian console font is read through gzip, which a Windows build has no pipe to";
+#endif
     std::string problem;
     const auto font = readFont(problem);
     if (font.empty() && problem.empty()) GTEST_SKIP() << kFontPath << " is missing (Debian package console-setup-linux)";

@@ -12,7 +12,8 @@
 
 // The bytes the program holds on the heap. AddressSanitizer replaces
 // malloc, and mallinfo2 then reports nothing, so a sanitized build asks the
-// sanitizer's allocator instead.
+// sanitizer's allocator instead; Windows' C library has no mallinfo2, and
+// its heap is walked block by block.
 #if defined(__SANITIZE_ADDRESS__)
 #define AMORI_ASAN 1
 #elif defined(__has_feature)
@@ -32,8 +33,14 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 std::size_t heapInUse() {
-#ifdef AMORI_ASAN
+#if defined(AMORI_ASAN)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(_WIN32)
+    _HEAPINFO block{};
+    std::size_t used = 0;
+    while (_heapwalk(&block) == _HEAPOK)
+        if (block._useflag == _USEDENTRY) used += block._size;
+    return used;
 #else
     return mallinfo2().uordblks;
 #endif

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bank/question_bank.h"
-#include "game/driver.h"
+#include "play/driver.h"
 #include "support/scripted_platform.h"
 #include "support/screen_reading.h"
 

@@ -1,6 +1,6 @@
 #include "support/screens.h"
 
-#include "game/driver.h"
+#include "play/driver.h"
 #include "results/results.h"
 #include "support/scripted_platform.h"
 

@@ -1,6 +1,6 @@
 """What the test scripts share: the skip that CTest counts as skipped, a
-command run with a time bound, one PNG reader, and the list of failures a
-script gathers before it reports them all.
+command run with a time bound, the patience of every wait, one PNG reader,
+and the list of failures a script gathers before it reports them all.
 
 The scripts import it with the support folder on their path:
 
@@ -10,8 +10,14 @@ The scripts import it with the support folder on their path:
 Invariants: skip() exits 77, which every test that runs a script declares
 as its SKIP_RETURN_CODE; read_png() checks every chunk's CRC-32 and, through
 zlib, the image data's Adler-32, and undoes all five row filters, so a
-damaged file fails rather than reading as some other picture.
+damaged file fails rather than reading as some other picture. A wait that
+polls for its condition is given patient(what a quiet machine needs): that
+times AMORI_TEST_PATIENCE where it is a number from 1 up, else times 3, so
+a loaded machine waits longer and a quiet one, whose conditions come at
+once, finishes as fast; it never scales a bound on how long the game itself
+may take.
 """
+import os
 import shutil
 import struct
 import subprocess
@@ -25,6 +31,20 @@ def skip(reason):
     """Ends the test as skipped, saying why."""
     print("SKIP: " + reason, flush=True)
     sys.exit(SKIP)
+
+
+def patience():
+    """The factor of every wait: AMORI_TEST_PATIENCE, or 3."""
+    try:
+        given = float(os.environ.get("AMORI_TEST_PATIENCE", ""))
+    except ValueError:
+        return 3.0
+    return given if 1 <= given <= 1000 else 3.0
+
+
+def patient(seconds):
+    """A wait's limit on this machine, for a wait a quiet one ends within `seconds`."""
+    return seconds * patience()
 
 
 def need(name, package):

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/cp437_chart.h"
+#include "pc/pc_key_chart.h"
 #include "pc/pc_keys.h"
 #include "terminal/setup_walk.h"
 #include "terminal/tmux_session.h"
@@ -74,8 +75,8 @@ std::vector<int> codesOf(const std::string& text) {
     for (char c : text) codes.push_back(static_cast<unsigned char>(c));
     return codes;
 }
-std::vector<int> pc(PcKey key) { return codesOf(pcExtendedKeyText(key, PcModifier::None)); }
-std::vector<int> alt(char32_t ch) { return codesOf(pcAltText(ch)); }
+std::vector<int> pc(PcKey key) { return codesOf(pcchart::keyText(key)); }
+std::vector<int> alt(char32_t ch) { return codesOf(pcchart::altText(ch)); }
 
 // The PC keys each terminal key is; control characters by their ASCII
 // codes. A key that gives nothing is followed by one that does, which shows

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/pc_key_chart.h"
 #include "pc/pc_keys.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_keys.h"
@@ -18,7 +19,8 @@
 namespace {
 
 std::string one(int code) { return std::string(1, static_cast<char>(code)); }
-std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcExtendedKeyText(key, modifier); }
+// What a PC key gives, by the PC keyboard's chart.
+std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcchart::keyText(key, modifier); }
 constexpr PcModifier kShift = PcModifier::Shift, kCtrl = PcModifier::Ctrl, kAlt = PcModifier::Alt;
 
 TEST(Colours, PcColoursOnEachKindOfTerminal) {
@@ -88,7 +90,7 @@ TEST(Keys, CursesKeyCodes) {
         {KEY_F(49), pc(PcKey::F1, kAlt)},    {KEY_F(58), pc(PcKey::F10, kAlt)},
         {KEY_F(59), pc(PcKey::F11, kAlt)},   {KEY_F(60), pc(PcKey::F12, kAlt)},
         {KEY_F(37), ""},       {KEY_F(0), ""},
-        {KEY_BTAB, pcBackTabText()},   {KEY_BACKSPACE, one(8)}, {KEY_ENTER, one(13)},
+        {KEY_BTAB, pcchart::backTabText()},   {KEY_BACKSPACE, one(8)}, {KEY_ENTER, one(13)},
         {KEY_MOUSE, ""},       {KEY_PRINT, ""},       {KEY_HELP, ""},
     };
     for (const Row& r : rows) EXPECT_EQ(keyTextForCode(r.key), r.text) << keyname(r.key);

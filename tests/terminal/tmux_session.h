@@ -1,13 +1,17 @@
 // The built program in a detached tmux session of its own: a private tmux
 // server per session (its own socket name), a wrapper script that records
 // the terminal modes before and after, the program's pid and exit status,
-// and stays alive afterwards so the restored terminal can be looked at; on
+// and stays alive afterwards so the restored terminal can be looked at (or
+// runs a few commands of the shell's there first, when asked); the pane's
+// own flags are read before the program starts, to compare afterwards; on
 // request it records every byte written to the terminal from the start, and
 // runs the program as a job of a shell with job control (stop, then fg).
 // Screens are read with capture-pane and parsed into cells with their
 // foreground colour. Keys go in with send-keys, one at a time; callers wait
 // for the screen (or the bytes written) to show a key's effect before
-// sending the next, since the game throws away keys typed ahead.
+// sending the next, since the game throws away keys typed ahead. Every wait
+// polls, its limit the time a quiet machine needs times the tests' patience
+// (support/patience.h).
 #pragma once
 
 #include <fcntl.h>
@@ -16,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "pc/utf8.h"
+#include "support/patience.h"
 #include "support/run_command.h"
 
 #include <chrono>
@@ -34,6 +40,7 @@ namespace tmuxtest {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using patience::patient;
 
 // Whether the program under test was built with AddressSanitizer, whose own
 // handlers take SIGSEGV, SIGBUS and SIGFPE (after the game has given the
@@ -80,35 +87,10 @@ inline std::string quoted(const std::string& s) {
     return q + "'";
 }
 
-inline void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 character at s[i], advancing i; 0xFFFD for a bad byte.
+// Decodes one UTF-8 character at s[i], advancing i; 0xFFFD for a bad one.
 inline char32_t nextUtf8(const std::string& s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    int more = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (more < 0) return 0xFFFD;
-    char32_t c = more == 0 ? b : more == 1 ? (b & 0x1F) : more == 2 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 0; k < more; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) >> 6) != 2) return 0xFFFD;
-        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return c;
+    const long c = decodeUtf8(s, i);
+    return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
 }
 
 struct ScreenCell {
@@ -126,7 +108,7 @@ struct Screen {
     // Columns first..last of a row, as UTF-8.
     std::string text(int row, int first, int last) const {
         std::string out;
-        for (int c = first; c <= last; ++c) appendUtf8(out, at(row, c).ch);
+        for (int c = first; c <= last; ++c) out += encodeUtf8(at(row, c).ch);
         return out;
     }
     std::string line(int row) const {
@@ -196,6 +178,18 @@ inline Screen parseCapture(const std::string& captured, int width, int height) {
     return screen;
 }
 
+// The pane's modes that a program may change and must give back, as tmux
+// reports them: the scroll region's first and last rows (0-based), cursor
+// keys in application mode, keypad mode, insert mode, origin mode, autowrap,
+// the alternate screen, the cursor shown, and mouse reporting.
+inline constexpr const char* kPaneFlags =
+    "#{scroll_region_upper} #{scroll_region_lower} #{keypad_cursor_flag} #{keypad_flag} #{insert_flag} "
+    "#{origin_flag} #{wrap_flag} #{alternate_on} #{cursor_flag} #{mouse_any_flag}";
+
+// The same flags as a shell leaves them in a pane of `rows` rows: the whole
+// pane as the region, autowrap on, the cursor shown, everything else off.
+inline std::string shellPaneFlags(int rows) { return "0 " + std::to_string(rows - 1) + " 0 0 0 0 1 0 1 0"; }
+
 struct Options {
     int columns = 80;
     int rows = 25;
@@ -205,6 +199,9 @@ struct Options {
     // Everything written to the terminal is recorded from before the first
     // mark on (see written()).
     bool recordFromStart = false;
+    // Shell commands run on the terminal after the program has ended, once
+    // then() is called (the shell's own output, seen after a game).
+    std::string afterwards;
     // The program runs as a job of a shell with job control: once it stops,
     // the shell takes the terminal back, records its modes in "stopped",
     // prints STOPPED-MARK, and brings the job back to the foreground (fg)
@@ -229,12 +226,14 @@ public:
                << "unset LINES COLUMNS\n"
                // tmux may size the pane a moment after starting it
                << "n=0; while [ \"$(stty size)\" != '" << options.rows << " " << options.columns
-               << "' ] && [ $n -lt 100 ]; do sleep 0.02; n=$((n+1)); done\n"
+               << "' ] && [ $n -lt " << patient(2s).count() / 20 << " ]; do sleep 0.02; n=$((n+1)); done\n"
                << "while [ " << (options.recordFromStart ? "! -e recording" : "-n ''") << " ]; do sleep 0.01; done\n"
                << (options.jobControl ? "set -m\n" : "")
                << "stty -g > before\n"
                << "printf 'BEFORE-MARK\\n'\n"
                << options.setup << "\n"
+               // the test reads the pane's flags, then lets the program start
+               << ": > ready; while [ ! -e go ]; do sleep 0.01; done\n"
                << "TERM=" << quoted(options.term) << " sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
                << quoted(AMORI_BINARY) << " " << options.redirections << " 2> err\n"
                << "s=$?\n"
@@ -252,8 +251,10 @@ public:
                << "done\n"
                << "stty -g > after\n"
                << "printf 'AFTER-MARK\\n'\n"
-               << "echo $s > status.tmp && mv status.tmp status\n"
-               << "exec sleep 600\n";
+               << "echo $s > status.tmp && mv status.tmp status\n";
+        if (!options.afterwards.empty())
+            script << "while [ ! -e then ]; do sleep 0.01; done\n" << options.afterwards << "\n: > done\n";
+        script << "exec sleep 600\n";
         script.close();
         tmux({"new-session", "-d", "-x", std::to_string(options.columns), "-y", std::to_string(options.rows), "-s",
               "game", "sh " + quoted((dir_ / "run.sh").string())});
@@ -261,6 +262,10 @@ public:
             record();
             std::ofstream(dir_ / "recording").close();
         }
+        const auto until = Clock::now() + 10s;
+        while (!std::filesystem::exists(dir_ / "ready") && Clock::now() < until) std::this_thread::sleep_for(10ms);
+        flagsBefore_ = paneFlags();
+        std::ofstream(dir_ / "go").close();
     }
     ~Session() {
         // The server leaves its socket behind; remove it too.
@@ -298,7 +303,7 @@ public:
 
     // Polls the screen until the test holds; false after the timeout.
     bool waitFor(const std::function<bool(const Screen&)>& test, std::chrono::milliseconds timeout = 5000ms) const {
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         do {
             if (test(screen())) return true;
             std::this_thread::sleep_for(15ms);
@@ -312,7 +317,7 @@ public:
     // The program's exit status once it has ended (128 + n after signal n); -1 while it runs.
     int waitExit(std::chrono::milliseconds timeout = 5000ms) const {
         // Looked at once at least: with no timeout, whether it has ended now.
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         for (;;) {
             if (std::filesystem::exists(dir_ / "status")) return std::atoi(readFile(dir_ / "status").c_str());
             if (Clock::now() >= until) return -1;
@@ -320,7 +325,7 @@ public:
         }
     }
     pid_t programPid(std::chrono::milliseconds timeout = 5000ms) const {
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         while (Clock::now() < until) {
             std::string pid = readFile(dir_ / "pid");
             if (!pid.empty() && pid.back() == '\n') return static_cast<pid_t>(std::atoi(pid.c_str()));
@@ -333,6 +338,20 @@ public:
     std::string file(const std::string& name) const { return readFile(dir_ / name); }
     std::filesystem::path dir() const { return dir_; }
     bool modesRestored() const { return !file("before").empty() && file("before") == file("after"); }
+    // The pane's flags (kPaneFlags) now, and as they were just before the program started.
+    std::string paneFlags() const { return display(kPaneFlags); }
+    const std::string& flagsBefore() const { return flagsBefore_; }
+    // Runs Options::afterwards on the terminal once the program has ended;
+    // false if they did not finish in time.
+    bool then(std::chrono::milliseconds timeout = 5000ms) const {
+        std::ofstream(dir_ / "then").close();
+        auto until = Clock::now() + timeout;
+        while (!std::filesystem::exists(dir_ / "done")) {
+            if (Clock::now() >= until) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
 
     // Everything the program writes to the terminal from now on goes to a file.
     void record() const { tmux({"pipe-pane", "-o", "-t", "game", "cat >> " + quoted((dir_ / "written").string())}); }
@@ -341,7 +360,7 @@ public:
     // Waits until the program has written more than `size` bytes since the
     // recording began: the sign that it has taken in a key that changes nothing visible.
     bool waitForWrite(std::size_t size, std::chrono::milliseconds timeout = 3000ms) const {
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         do {
             if (written().size() > size) return true;
             std::this_thread::sleep_for(15ms);
@@ -351,7 +370,7 @@ public:
     // Waits until the program has written nothing for `quiet`: whatever it
     // took in has been dealt with.
     bool waitForQuiet(std::chrono::milliseconds quiet = 250ms, std::chrono::milliseconds timeout = 5000ms) const {
-        auto until = Clock::now() + timeout;
+        auto until = Clock::now() + patient(timeout);
         std::size_t size = written().size();
         auto since = Clock::now();
         while (Clock::now() < until) {
@@ -374,6 +393,7 @@ public:
 
 private:
     Options options_;
+    std::string flagsBefore_;
     std::string socket_;
     std::filesystem::path dir_;
 };

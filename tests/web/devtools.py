@@ -4,7 +4,8 @@ real key events (Input.dispatchKeyEvent).
 
 Everything listens on 127.0.0.1 only, on ports the system picks, and is torn
 down on leaving the `with` blocks. Nothing is downloaded: the browser is the
-system's Chromium.
+system's Chromium. Every wait polls, its limit what a quiet machine needs
+times the tests' patience (testkit.patient).
 """
 
 import asyncio
@@ -15,12 +16,16 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import urllib.request
 
 import websockets
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from testkit import patient  # noqa: E402
 
 CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -29,13 +34,29 @@ CHROMIUM_FLAGS = [
 ]
 
 
+class CountingWriter:
+    """The answer's stream, counting the bytes sent through it."""
+
+    def __init__(self, stream):
+        self.stream, self.sent = stream, 0
+
+    def write(self, data):
+        self.sent += len(data)
+        return self.stream.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.stream, name)
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the site folder; `delay_wasm` holds the .wasm back that many
     seconds, so a test can type while the page is still loading; `missing`
     names files answered with 404; `replaced` maps names to other bodies sent
-    in their place; `headers` go with every answer."""
+    in their place; `headers` go with every answer. `served` records each
+    answer as (path, status, bytes sent, headers and body)."""
     delay_wasm = 0.0
     requests = []
+    served = []
     missing = ()
     replaced = {}
     headers_to_send = {}
@@ -45,6 +66,18 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         type(self).requests.append(self.path)
+        self.wfile = CountingWriter(self.wfile)
+        try:
+            self.answer()
+        finally:
+            type(self).served.append((self.path, getattr(self, "status", 0), self.wfile.sent))
+            self.wfile = self.wfile.stream  # the next request on this connection counts afresh
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
+    def answer(self):
         if self.path.endswith(".wasm") and self.delay_wasm:
             time.sleep(self.delay_wasm)
         name = self.path.split("?")[0].lstrip("/")
@@ -72,7 +105,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 class StaticServer:
     def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None):
-        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [],
+        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [], "served": [],
                                                      "missing": tuple(missing),
                                                      "replaced": dict(replaced or {}),
                                                      "headers_to_send": dict(headers or {})})
@@ -116,7 +149,7 @@ class Chromium:
         self.process = subprocess.Popen([self.binary] + flags + ["about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + patient(30)
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise RuntimeError("chromium exited at once (status %d)" % self.process.returncode)
@@ -129,7 +162,7 @@ class Chromium:
         raise RuntimeError("chromium did not open its DevTools port")
 
     def page_socket(self):
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10) as reply:
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=patient(10)) as reply:
             targets = json.load(reply)
         for target in targets:
             if target.get("type") == "page":
@@ -203,7 +236,7 @@ class Page:
         future = asyncio.get_running_loop().create_future()
         self.pending[self.next_id] = future
         await self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        reply = await asyncio.wait_for(future, 30)
+        reply = await asyncio.wait_for(future, patient(30))
         if "error" in reply:
             raise RuntimeError("%s: %s" % (method, reply["error"]))
         return reply.get("result", {})
@@ -217,7 +250,7 @@ class Page:
 
     async def wait_event(self, method, timeout=10):
         """The first event of that kind not yet taken."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patient(timeout)
         while True:
             for i, event in enumerate(self.events):
                 if event["method"] == method:
@@ -227,7 +260,7 @@ class Page:
             await asyncio.sleep(0.05)
 
     async def wait_for(self, expression, timeout=20, what=None):
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patient(timeout)
         while True:
             try:
                 value = await self.evaluate(expression)

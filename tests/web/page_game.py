@@ -17,6 +17,8 @@ import os
 import subprocess
 import time
 
+from devtools import patient
+
 # The canvas as RGB, its SHA-256, its size and place, the grid it shows, the
 # picture's area and whether it is the area the page now gives it: all at
 # one moment.
@@ -125,7 +127,7 @@ class Game:
 
     async def wait_text(self, text, timeout=20, check=True):
         """Waits until the screen shows text; returns the screen and where."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patient(timeout)
         while True:
             shot = await self.shot()
             if shot["grid"] and shot["fits"]:  # the page has caught up with a new size
@@ -144,7 +146,7 @@ class Game:
         """Waits until the page shows what the native game shows after the
         same keys, cell for cell and colour for colour; checks the canvas."""
         expected = self.reference.after(keys)
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patient(timeout)
         while True:
             shot = await self.shot()
             if shot["fits"] and shot["grid"] == expected:
@@ -205,18 +207,32 @@ class TouchKeys:
     def __init__(self, page):
         self.page = page
 
-    async def tap_key(self, key):
-        where = await self.page.evaluate("""(() => {
-          const b = [...document.querySelectorAll('#keys button')].find(b => b.dataset.key === %s);
-          if (!b) return null;
-          const r = b.getBoundingClientRect();
-          return [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height];
-        })()""" % json.dumps(key))
-        assert where, "no touch key for %r" % key
-        await self.page.send("Input.dispatchTouchEvent", type="touchStart",
-                             touchPoints=[{"x": where[0], "y": where[1]}])
+    async def tap_at(self, x, y):
+        await self.page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         await self.page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         await asyncio.sleep(0.08)
+
+    async def tap_key(self, key):
+        # The key where it shows; on the other page of keys, that page's
+        # switch first.
+        for _ in range(2):
+            where = await self.page.evaluate("""(() => {
+              const buttons = [...document.querySelectorAll('#keys button')];
+              const shown = b => b.checkVisibility({visibilityProperty: true});
+              const centre = b => { const r = b.getBoundingClientRect();
+                                    return [r.x + r.width / 2, r.y + r.height / 2]; };
+              const key = buttons.find(b => b.dataset.key === %s && shown(b));
+              if (key) return ['key'].concat(centre(key));
+              const page = buttons.find(b => b.dataset.key === %s);
+              const name = page && page.closest('.key-page').dataset.page;
+              const to = buttons.find(b => b.dataset.keyPage === name && shown(b));
+              return to ? ['switch'].concat(centre(to)) : null;
+            })()""" % (json.dumps(key), json.dumps(key)))
+            assert where, "no touch key for %r" % key
+            await self.tap_at(where[1], where[2])
+            if where[0] == "key":
+                return
+        raise AssertionError("the touch key %r does not show after its page's switch" % key)
 
     async def char(self, ch):
         await self.tap_key(ch.lower())
@@ -271,6 +287,16 @@ async def walk_questions(game, typist, groups=2, questions=3, answer="1"):
         await game.wait_text("ORA FACCIO LE DOMANDE A")
         await asyncio.sleep(1.3)  # a key during the pause would be read by the pause
         await typist.char(" ")
+        # A pause that wakes late, on a loaded machine, takes the key and
+        # drops it: it goes again while the screen still waits a few seconds on.
+        for sent in range(1, 4):
+            try:
+                await game.wait_text("DOMANDE PER ", timeout=3, check=False)
+                break
+            except AssertionError:
+                if sent == 3 or not (await game.screen()).find("ORA FACCIO LE DOMANDE"):
+                    raise
+                await typist.char(" ")
         await game.wait_text("DOMANDE PER ")
         await typist.char(" ")
         for q in range(1, questions + 1):

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "web/web_keys.h"
+#include "pc/pc_key_chart.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ WebKeyEvent withShift(WebKeyEvent e) { e.shift = true; return e; }
 WebKeyEvent withCtrl(WebKeyEvent e) { e.ctrl = true; return e; }
 WebKeyEvent withAlt(WebKeyEvent e) { e.alt = true; return e; }
 
-std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcExtendedKeyText(key, modifier); }
+// What a PC key gives, by the PC keyboard's chart.
+std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcchart::keyText(key, modifier); }
 
 // The keys without a character, by KeyboardEvent.key.
 struct NamedChart {
@@ -51,10 +53,10 @@ TEST(WebKeys, EveryNamedKeyGivesItsScanCodesWithEachModifier) {
         EXPECT_EQ(webKeyText(keyEvent(c.name)), pc(c.key));
         EXPECT_EQ(webKeyText(withShift(keyEvent(c.name))), pc(c.key, PcModifier::Shift));
         EXPECT_EQ(webKeyText(withCtrl(keyEvent(c.name))), pc(c.key, PcModifier::Ctrl));
-        EXPECT_EQ(webKeyText(withAlt(keyEvent(c.name))), pc(c.key, PcModifier::Alt));
-        // Ctrl wins over Alt and Shift; Alt wins over Shift.
-        EXPECT_EQ(webKeyText(withShift(withAlt(withCtrl(keyEvent(c.name))))), pc(c.key, PcModifier::Ctrl));
-        EXPECT_EQ(webKeyText(withShift(withAlt(keyEvent(c.name)))), pc(c.key, PcModifier::Alt));
+        // Ctrl wins over Shift; Alt, with anything, stays the browser's.
+        EXPECT_EQ(webKeyText(withShift(withCtrl(keyEvent(c.name)))), pc(c.key, PcModifier::Ctrl));
+        EXPECT_EQ(webKeyText(withAlt(keyEvent(c.name))), "");
+        EXPECT_EQ(webKeyText(withShift(withAlt(withCtrl(keyEvent(c.name))))), "");
     }
 }
 
@@ -65,8 +67,8 @@ TEST(WebKeys, TheKeypadWithoutNumLockIsTheEditingKeysAndWithItTypesDigits) {
     EXPECT_EQ(webKeyText(keyEvent("Enter", "NumpadEnter")), one(13));
 }
 
-// The physical keys Alt combines with, by KeyboardEvent.code, and the
-// character each gives on the US layout that the PC's scan codes follow.
+// The physical character keys, by KeyboardEvent.code, and the character
+// each gives on the US layout.
 struct AltChart {
     const char* code;
     char32_t usChar;
@@ -82,19 +84,23 @@ constexpr AltChart kAltChart[] = {
     {"Backslash", '\\'}, {"Comma", ','}, {"Period", '.'}, {"Slash", '/'}, {"Space", ' '},
 };
 
-TEST(WebKeys, AltWithEveryCharacterKeyGivesThatKeysScanCodeWhateverTheLayoutPrintsOnIt) {
-    ASSERT_EQ(kWebAltKeys.size(), std::size(kAltChart));
+// Alt with any key stays the browser's (its menus); Ctrl with a key whose
+// layout prints no Latin letter gives the control code of the key's US
+// letter, and nothing for the keys that are not letters.
+TEST(WebKeys, AltWithEveryCharacterKeyStaysTheBrowsersAndCtrlTakesTheUsLetter) {
     for (const AltChart& c : kAltChart) {
         SCOPED_TRACE(c.code);
-        const std::string expected = pcAltText(c.usChar);
         // "ò" stands for whatever an Italian layout prints on the key.
-        EXPECT_EQ(webKeyText(withAlt(keyEvent("\xC3\xB2", c.code))), expected);
-        EXPECT_EQ(webKeyText(withShift(withAlt(keyEvent("x", c.code)))), expected);
+        EXPECT_EQ(webKeyText(withAlt(keyEvent("\xC3\xB2", c.code))), "");
+        EXPECT_EQ(webKeyText(withShift(withAlt(keyEvent("x", c.code)))), "");
+        const bool letter = c.usChar >= 'a' && c.usChar <= 'z';
+        EXPECT_EQ(webKeyText(withCtrl(keyEvent("\xD0\xB6", c.code))),  // Cyrillic zhe
+                  letter ? one(static_cast<int>(c.usChar - 'a') + 1) : "");
     }
     EXPECT_EQ(webKeyText(withAlt(keyEvent("<", "IntlBackslash"))), "") << "a key the US PC keyboard lacks";
 }
 
-TEST(WebKeys, EnterBackspaceTabAndEscGiveTheirControlCodes) {
+TEST(WebKeys, EnterBackspaceAndEscGiveTheirControlCodesAndTabStaysTheBrowsers) {
     struct Case {
         WebKeyEvent event;
         std::string text;
@@ -103,13 +109,13 @@ TEST(WebKeys, EnterBackspaceTabAndEscGiveTheirControlCodes) {
         {keyEvent("Enter", "Enter"), one(13)},
         {withShift(keyEvent("Enter", "Enter")), one(13)},
         {withCtrl(keyEvent("Enter", "Enter")), one(10)},
-        {withAlt(keyEvent("Enter", "Enter")), pcAltText(13)},
+        {withAlt(keyEvent("Enter", "Enter")), ""},
         {keyEvent("Backspace", "Backspace"), one(8)},
         {withCtrl(keyEvent("Backspace", "Backspace")), one(127)},
-        {withAlt(keyEvent("Backspace", "Backspace")), pcAltText(8)},
-        {keyEvent("Tab", "Tab"), one(9)},
-        {withShift(keyEvent("Tab", "Tab")), pcBackTabText()},
-        {withAlt(keyEvent("Tab", "Tab")), pcAltText(9)},
+        {withAlt(keyEvent("Backspace", "Backspace")), ""},
+        {keyEvent("Tab", "Tab"), ""},
+        {withShift(keyEvent("Tab", "Tab")), ""},
+        {withAlt(keyEvent("Tab", "Tab")), ""},
         {withCtrl(keyEvent("Tab", "Tab")), ""},
         {keyEvent("Escape", "Escape"), one(27)},
         {withShift(keyEvent("Escape", "Escape")), one(27)},

@@ -20,7 +20,7 @@
 #include "console/grid_text.h"
 #include "pixels/picture.h"
 #include "pixels/scale.h"
-#include "game/driver.h"
+#include "play/driver.h"
 #include "support/scripted_platform.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/patience.h"
 #include "window/window_beep.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(Beep, BeepsThatComeFasterThanTheySoundDoNotPileUp) {
     EXPECT_LE(beep.queuedBytes(), kToneBytes);
     // The tone sounds for a quarter of a second; a loaded machine's audio
     // thread may take longer to drain it.
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    const auto deadline = std::chrono::steady_clock::now() + patience::patient(3s);
     while (beep.queuedBytes() != 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     EXPECT_EQ(beep.queuedBytes(), 0u);
     beep.beep();

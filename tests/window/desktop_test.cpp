@@ -1,8 +1,10 @@
-// The window as a desktop expects it: the heart as its icon, no pointer over
-// the picture, F11 and Alt+Enter for full screen and back with the picture
-// exact, a first size that fits the desktop's usable area with the window
-// manager's frame and follows the desktop's dpi, and a smallest size that
-// keeps every PC pixel at least one window pixel wide.
+// The window as a desktop expects it: the heart as its icon, the menu
+// entry's name as its class, the launcher told when the start is over
+// (X11's startup notification), no pointer over the picture, F11 and Alt+Enter
+// for full screen and back with the picture exact, a first size that fits
+// the desktop's usable area with the window manager's frame and follows the
+// desktop's dpi, and a smallest size that keeps every PC pixel at least one
+// window pixel wide.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -10,12 +12,14 @@
 
 #include <sstream>
 
+#include "support/patience.h"
 #include "window/walk_through.h"
 #include "window/xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using patience::patient;
 
 // The grid's picture in a window of that size, as large as fits.
 ::testing::AssertionResult showsPictureAt(const xvfbtest::Game& game, const Grid& grid, int width, int height) {
@@ -53,6 +57,86 @@ TEST(Desktop, TheWindowsIconIsTheHeartInRed) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(Desktop, TheWindowsClassIsTheMenuEntrysName) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    // Even where the environment names another class, as a launcher that
+    // is itself an SDL program may leave it.
+    xvfbtest::Game game(server, {"--window"}, {"SDL_VIDEO_X11_WMCLASS=launcher"});
+    ASSERT_TRUE(game.waitForWindow());
+    const xvfbtest::RunResult r = xvfbtest::run({"xprop", "-id", std::to_string(game.window()), "WM_CLASS"},
+                                                server.display());
+    ASSERT_EQ(r.status, 0);
+    // Instance and class alike: the desktop entry's file name without .desktop.
+    EXPECT_EQ(r.out, "WM_CLASS(STRING) = \"invalid.amoricompatibilimetro.amoricompatibilimetro\", "
+                     "\"invalid.amoricompatibilimetro.amoricompatibilimetro\"\n");
+}
+
+// The startup messages broadcast on the root window (each put together from
+// its 20-byte pieces) until `enough` of them came or the time is up.
+std::vector<std::string> startupMessages(Display* x, std::size_t enough, std::chrono::milliseconds limit) {
+    const Atom begin = XInternAtom(x, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(x, "_NET_STARTUP_INFO", False);
+    std::vector<std::string> messages;
+    std::string partial;
+    const auto end = xvfbtest::Clock::now() + limit;
+    while (messages.size() < enough && xvfbtest::Clock::now() < end) {
+        if (XPending(x) == 0) {
+            std::this_thread::sleep_for(10ms);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type != ClientMessage || event.xclient.format != 8) continue;
+        if (event.xclient.message_type == begin) partial.clear();
+        else if (event.xclient.message_type != more) continue;
+        for (int i = 0; i < 20; ++i) {
+            const char c = event.xclient.data.b[i];
+            if (c == '\0') {
+                messages.push_back(partial);
+                partial.clear();
+                break;
+            }
+            partial += c;
+        }
+    }
+    return messages;
+}
+
+TEST(Desktop, TheWindowTellsTheLauncherThatTheStartIsOver) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    Display* x = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(x, nullptr);
+    XSelectInput(x, DefaultRootWindow(x), PropertyChangeMask);
+    XSync(x, False);
+    // An id with a space and quotes, which the message must quote.
+    const std::string id = "amori \"launch\" 1_TIME42";
+    xvfbtest::Game game(server, {"--window"}, {"DESKTOP_STARTUP_ID=" + id});
+    ASSERT_TRUE(game.waitForWindow());
+    const std::vector<std::string> messages = startupMessages(x, 1, 5000ms);
+    XCloseDisplay(x);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "remove: ID=\"amori \\\"launch\\\" 1_TIME42\"");
+    const xvfbtest::RunResult r = xvfbtest::run(
+        {"xprop", "-id", std::to_string(game.window()), "_NET_STARTUP_ID"}, server.display());
+    EXPECT_EQ(r.out, "_NET_STARTUP_ID(UTF8_STRING) = \"amori \\\"launch\\\" 1_TIME42\"\n");
+}
+
+TEST(Desktop, WithoutALauncherNoStartupMessage) {
+    xvfbtest::Server server;
+    START_SERVER_OR_SKIP(server);
+    Display* x = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(x, nullptr);
+    XSelectInput(x, DefaultRootWindow(x), PropertyChangeMask);
+    XSync(x, False);
+    xvfbtest::Game game(server, {"--window"});
+    ASSERT_TRUE(game.waitForWindow());
+    ASSERT_TRUE(game.waitForText("Quanti uomini"));
+    EXPECT_TRUE(startupMessages(x, 1, 500ms).empty());
+    XCloseDisplay(x);
+}
+
 // The cursor the X server shows where the pointer is: true when every
 // pixel of it is clear.
 std::optional<bool> pointerInvisible(const std::string& display) {
@@ -71,7 +155,7 @@ std::optional<bool> pointerInvisible(const std::string& display) {
 }
 
 bool waitForPointer(const std::string& display, bool invisible, std::chrono::milliseconds limit) {
-    const auto end = xvfbtest::Clock::now() + limit;
+    const auto end = xvfbtest::Clock::now() + patient(limit);
     do {
         if (pointerInvisible(display) == invisible) return true;
         std::this_thread::sleep_for(50ms);
@@ -153,7 +237,7 @@ TEST(Desktop, StartedFullScreenF11GivesTheWindowItsFirstSize) {
 void expectFits(const xvfbtest::Game& game, int screenWidth, int screenHeight) {
     std::optional<xvfbtest::Game::Geometry> g;
     // The window manager frames the window, then the game fits it.
-    const auto end = xvfbtest::Clock::now() + 5s;
+    const auto end = xvfbtest::Clock::now() + patient(5s);
     for (;;) {
         g = game.geometry();
         ASSERT_TRUE(g.has_value());
@@ -186,6 +270,71 @@ TEST(Desktop, TheFirstWindowFitsASmallDesktopWithItsFrame) {
         const std::optional<xvfbtest::Game::Geometry> g = game.geometry();
         ASSERT_TRUE(g.has_value());
         EXPECT_TRUE(showsPictureAt(game, xvfbtest::gameScreen(xvfbtest::Stage::Title), g->width, g->height));
+    }
+}
+
+// The window and its frame in the middle of the screen: as much room left
+// and right, above and below (a pixel more on one side where the room is odd).
+void expectCentred(const xvfbtest::Game& game, int screenWidth, int screenHeight) {
+    const std::optional<xvfbtest::Game::Geometry> g = game.geometry();
+    ASSERT_TRUE(g.has_value());
+    const int leftRoom = g->x - g->left, rightRoom = screenWidth - (g->x + g->width + g->right);
+    const int topRoom = g->y - g->top, bottomRoom = screenHeight - (g->y + g->height + g->bottom);
+    EXPECT_LE(std::abs(leftRoom - rightRoom), 1) << leftRoom << " left, " << rightRoom << " right";
+    EXPECT_LE(std::abs(topRoom - bottomRoom), 1) << topRoom << " above, " << bottomRoom << " below";
+}
+
+TEST(Desktop, BackFromFullScreenTheWindowFitsWithItsFrameAndIsCentred) {
+    struct Case {
+        int screenWidth, screenHeight;
+        const char* dpi;  // Xft.dpi, or none
+        bool startedFullScreen;
+    };
+    const Case cases[] = {
+        {1366, 768, nullptr, true},
+        {1366, 768, nullptr, false},
+        {1920, 1080, "192", true},
+        {1920, 1080, "192", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenWidth) + " x " + std::to_string(c.screenHeight) + ", Xft.dpi " +
+                     (c.dpi ? c.dpi : "unset") + (c.startedFullScreen ? ", started full screen" : ", started in a window"));
+        xvfbtest::Server server(c.screenWidth, c.screenHeight);
+        START_SERVER_OR_SKIP(server);
+        if (c.dpi) {
+            if (xvfbtest::run({"sh", "-c", "command -v xrdb"}, "").status != 0)
+                GTEST_SKIP() << "xrdb is not installed (Debian: x11-xserver-utils)";
+            const std::string resource = std::string("Xft.dpi: ") + c.dpi;
+            ASSERT_EQ(xvfbtest::run({"sh", "-c", "echo \"$0\" | xrdb -merge", resource}, server.display()).status, 0);
+        }
+        xvfbtest::WindowManager manager(server);
+        START_WINDOW_MANAGER_OR_SKIP(manager);
+        std::vector<std::string> arguments{"--window"};
+        if (c.startedFullScreen) arguments.push_back("--fullscreen");
+        xvfbtest::Game game(server, arguments);
+        ASSERT_TRUE(game.waitForWindow());
+        const Grid title = xvfbtest::gameScreen(xvfbtest::Stage::Title);
+        if (!c.startedFullScreen) {
+            expectFits(game, c.screenWidth, c.screenHeight);
+            game.key("F11");
+        }
+        ASSERT_TRUE(showsPictureAt(game, title, c.screenWidth, c.screenHeight)) << "full screen";
+        game.key("F11");
+        expectFits(game, c.screenWidth, c.screenHeight);
+        expectCentred(game, c.screenWidth, c.screenHeight);
+        const std::optional<xvfbtest::Game::Geometry> g = game.geometry();
+        ASSERT_TRUE(g.has_value());
+        EXPECT_TRUE(showsPictureAt(game, title, g->width, g->height));
+        if (c.startedFullScreen) {
+            // Once more from a window the game began in full screen.
+            game.key("F11");
+            ASSERT_TRUE(showsPictureAt(game, title, c.screenWidth, c.screenHeight)) << "full screen again";
+            game.key("F11");
+            expectFits(game, c.screenWidth, c.screenHeight);
+            expectCentred(game, c.screenWidth, c.screenHeight);
+        }
+        ASSERT_TRUE(game.requestClose());
+        EXPECT_EQ(game.waitExit(), 0) << game.errors();
     }
 }
 

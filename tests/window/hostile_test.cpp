@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "support/patience.h"
 #include "window/walk_through.h"
 #include "window/xvfb_session.h"
 
@@ -25,8 +26,10 @@ void expectRefusal(const std::vector<std::string>& environment, const std::strin
         SCOPED_TRACE(*option ? option : "no option");
         std::vector<std::string> command = {"env", "-u", "WAYLAND_DISPLAY"};
         command.insert(command.end(), environment.begin(), environment.end());
-        // A game nobody can see would run for ever: 10 s is plenty to refuse.
-        command.insert(command.end(), {"timeout", "10", "sh", "-c", "\"$0\" $1 2>&1 </dev/null", AMORI_BINARY, option});
+        // A game nobody can see would run for ever: 10 s (on a quiet machine)
+        // is plenty to refuse.
+        const std::string limit = std::to_string(patience::patient(10s).count() / 1000);
+        command.insert(command.end(), {"timeout", limit, "sh", "-c", "\"$0\" $1 2>&1 </dev/null", AMORI_BINARY, option});
         if (const char* other = std::getenv("AMORI_WINDOW_GAME"); other && *other) command[command.size() - 2] = other;
         const xvfbtest::RunResult r = xvfbtest::run(command, "");
         EXPECT_EQ(r.status, 1) << r.out;
@@ -124,7 +127,7 @@ TEST(Hostile, AHugeWindowMadeSmallAgainGivesItsMemoryBack) {
     // shown: drawn once the resident size has grown that much and settled.
     long peak = before, last = before;
     auto settledSince = Clock::now();
-    const auto end = Clock::now() + 20s;
+    const auto end = Clock::now() + patience::patient(20s);
     while (Clock::now() < end) {
         const long now = xvfbtest::residentKilobytes(game.pid());
         if (now != last) settledSince = Clock::now();
@@ -138,7 +141,7 @@ TEST(Hostile, AHugeWindowMadeSmallAgainGivesItsMemoryBack) {
     ASSERT_TRUE(xvfbtest::showsPictureOf(game, title, 1280, 960, pictureArea(1280, 960)));
     // What was freed goes back to the system within moments.
     long after = xvfbtest::residentKilobytes(game.pid());
-    for (const auto until = Clock::now() + 5s; after >= before + 32 * 1024 && Clock::now() < until;) {
+    for (const auto until = Clock::now() + patience::patient(5s); after >= before + 32 * 1024 && Clock::now() < until;) {
         std::this_thread::sleep_for(100ms);
         after = xvfbtest::residentKilobytes(game.pid());
     }
@@ -191,7 +194,7 @@ TEST(Hostile, TheBeepIs800HertzAndCostsNothingOnceItHasSounded) {
     const long quiet = xvfbtest::wakeUpsOfAllThreads(game.pid()) - quietStart;
     game.key("ctrl+g");  // code 7 typed into a name: the bell
     // The tone has sounded once the game is back to its threads of before.
-    const auto end = Clock::now() + 5s;
+    const auto end = Clock::now() + patience::patient(5s);
     std::this_thread::sleep_for(500ms);
     while (Clock::now() < end && xvfbtest::threadCount(game.pid()) > threads) std::this_thread::sleep_for(50ms);
     std::this_thread::sleep_for(300ms);

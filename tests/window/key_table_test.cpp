@@ -10,11 +10,13 @@
 #include <set>
 
 #include "window/window_keys.h"
+#include "pc/pc_key_chart.h"
 
 namespace {
 
 std::string one(int code) { return std::string(1, static_cast<char>(code)); }
-std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcExtendedKeyText(key, modifier); }
+// What a PC key gives, by the PC keyboard's chart.
+std::string pc(PcKey key, PcModifier modifier = PcModifier::None) { return pcchart::keyText(key, modifier); }
 
 // The grey keys and F keys.
 const std::map<SDL_Keycode, PcKey> kGreyKeys = {
@@ -71,8 +73,8 @@ TEST(WindowKeyTable, EveryControlKeyGivesItsCode) {
         std::string shift, alt;
     };
     const std::map<SDL_Keycode, Expect> chart = {
-        {SDLK_RETURN, {13, one(13), pcAltText(13)}},  {SDLK_KP_ENTER, {13, one(13), pcAltText(13)}},
-        {SDLK_BACKSPACE, {8, one(8), pcAltText(8)}},  {SDLK_TAB, {9, pcBackTabText(), pcAltText(9)}},
+        {SDLK_RETURN, {13, one(13), pcchart::altText(13)}},  {SDLK_KP_ENTER, {13, one(13), pcchart::altText(13)}},
+        {SDLK_BACKSPACE, {8, one(8), pcchart::altText(8)}},  {SDLK_TAB, {9, pcchart::backTabText(), pcchart::altText(9)}},
         {SDLK_ESCAPE, {27, one(27), one(27)}},
     };
     std::set<SDL_Keycode> seen;
@@ -99,14 +101,14 @@ TEST(WindowKeys, LettersWithCtrlAndAltAndDigitsWithAlt) {
         const auto letter = static_cast<char32_t>('a' + i);
         EXPECT_EQ(windowKeyText(key, KMOD_LCTRL), pcCtrlLetterText(letter));
         EXPECT_EQ(windowKeyText(key, KMOD_RCTRL | KMOD_LSHIFT), pcCtrlLetterText(letter));
-        EXPECT_EQ(windowKeyText(key, KMOD_LALT), pcAltText(letter));
+        EXPECT_EQ(windowKeyText(key, KMOD_LALT), pcchart::altText(letter));
         EXPECT_TRUE(windowKeyTakesText(key, KMOD_LCTRL));
         EXPECT_TRUE(windowKeyTakesText(key, KMOD_LALT));
     }
     const std::pair<SDL_Keycode, char32_t> altDigits[] = {{SDLK_1, U'1'}, {SDLK_5, U'5'}, {SDLK_9, U'9'},
                                                           {SDLK_0, U'0'}, {SDLK_MINUS, U'-'}, {SDLK_EQUALS, U'='}};
     for (auto [key, ch] : altDigits) {
-        EXPECT_EQ(windowKeyText(key, KMOD_LALT), pcAltText(ch)) << SDL_GetKeyName(key);
+        EXPECT_EQ(windowKeyText(key, KMOD_LALT), pcchart::altText(ch)) << SDL_GetKeyName(key);
         EXPECT_EQ(windowKeyText(key, KMOD_NONE), "") << SDL_GetKeyName(key);
     }
     // Modifiers alone give nothing and leave the next text alone.

@@ -49,8 +49,8 @@ protected:
         server.emplace();
         START_SERVER_OR_SKIP(*server);
         setenv("DISPLAY", server->display().c_str(), 1);
-        std::string problem;
-        ASSERT_TRUE(window.start(false, problem)) << problem;
+        Complaint refusal;
+        ASSERT_TRUE(window.start(false, refusal)) << refusal.message->english;
         window.open();
         std::string key;
         while (window.readKey(key)) {

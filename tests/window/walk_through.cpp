@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/scripted_platform.h"
-#include "game/driver.h"
+#include "play/driver.h"
 
 namespace xvfbtest {
 
@@ -70,6 +70,22 @@ std::vector<std::string> keysBefore(std::optional<Stage> stage) {
 const std::vector<Grid>& theGameScreens() {
     static const std::vector<Grid> screens = screensAtKeys(keysBefore(std::nullopt));
     return screens;
+}
+
+// A pause that wakes late, on a loaded machine, takes the key sent after it
+// and drops it; the screen then waits for another. The key goes again while
+// the screen still shows the same text a few seconds on (a game that took
+// the key moves on at once).
+void keyUntilTheScreenMovesOn(const Game& game, const Step& step) {
+    for (int sent = 1;; ++sent) {
+        const bool movedOn = game.waitFor([&](const Capture& c) {
+            const std::optional<Grid> shown = readGrid(c, pictureArea(c.width, c.height));
+            return shown && !gridContains(*shown, step.shows);
+        }, std::chrono::milliseconds(3000));
+        if (movedOn) return;
+        ASSERT_LT(sent, 3) << "the screen known by \"" << step.shows << "\" took no key";
+        game.key(step.xKey);
+    }
 }
 
 }  // namespace
@@ -151,6 +167,9 @@ void walkTo(const Game& game, Stage stage, const Look& look) {
         if (step.stage == stage) return;
         std::this_thread::sleep_for(step.settle);
         game.key(step.xKey);
+        if (step.settle != kNone) {
+            ASSERT_NO_FATAL_FAILURE(keyUntilTheScreenMovesOn(game, step));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Xvfb, the program, xdotool and xwd, for the window tests.
 #include "window/xvfb_session.h"
 
+#include "support/patience.h"
 #include "support/process_usage.h"
 
 #include <X11/Xatom.h>
@@ -10,9 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace xvfbtest {
+
+using patience::patient;
 
 namespace {
 
@@ -44,6 +48,86 @@ unsigned long findWindow(const std::string& display) {
     return std::strtoul(r.out.c_str(), nullptr, 10);
 }
 
+// Whether the window manager frames the windows mapped from now on. Openbox
+// names itself on the root window while still starting, and a window mapped
+// in that moment is never framed, nor shown: small probe windows are mapped,
+// another every quarter of a second, until one of them is framed, and then
+// all destroyed.
+bool framesWindows(const std::string& display, Clock::time_point limit) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    std::vector<Window> probes;
+    bool framed = false;
+    for (auto next = Clock::now(); !framed && Clock::now() < limit; std::this_thread::sleep_for(20ms)) {
+        if (Clock::now() >= next) {
+            probes.push_back(XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 16, 16, 0, 0, 0));
+            XMapWindow(x, probes.back());
+            next = Clock::now() + 250ms;
+        }
+        for (Window probe : probes) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(x, probe, &root, &parent, &children, &count) != 0) {
+                if (children != nullptr) XFree(children);
+                framed = framed || parent != root;
+            }
+        }
+    }
+    for (Window probe : probes) XDestroyWindow(x, probe);
+    XCloseDisplay(x);  // sends the destruction
+    return framed;
+}
+
+// The characters of a UTF-8 text.
+std::vector<char32_t> charactersOf(const std::string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int more = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        char32_t c = more == 0 ? b : more == 1 ? (b & 0x1F) : more == 2 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k <= more && i + static_cast<std::size_t>(k) < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        out.push_back(c);
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return out;
+}
+
+// Every character of a text on a key of its own, for good. xdotool types a
+// character the keyboard map lacks by putting it on a spare key for the
+// moment of the press; a game that reads the press after the map is put
+// back (on a loaded machine) finds no character on that key.
+void keepOnTheKeyboard(const std::string& display, const std::string& text) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return;
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(x, &first, &last);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    auto spare = [&](int code) {
+        for (int i = 0; i < perKey; ++i)
+            if (map[(code - first) * perKey + i] != NoSymbol) return false;
+        return true;
+    };
+    auto onAKey = [&](KeySym symbol) {
+        for (int i = 0; i < (last - first + 1) * perKey; ++i)
+            if (map[i] == symbol) return true;
+        return false;
+    };
+    int code = last;
+    for (char32_t c : charactersOf(text)) {
+        // Latin-1's keysyms are its codes; every other character's is 0x1000000 + its code.
+        const KeySym symbol = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF) ? c : 0x1000000 | c;
+        if (onAKey(symbol)) continue;
+        while (code >= first && !spare(code)) --code;
+        if (code < first) break;
+        for (int i = 0; i < perKey; ++i) map[(code - first) * perKey + i] = i < 2 ? symbol : NoSymbol;
+        XChangeKeyboardMapping(x, code, perKey, &map[(code - first) * perKey], 1);
+    }
+    XSync(x, False);
+    XFree(map);
+    XCloseDisplay(x);
+}
+
 }  // namespace
 
 RunResult run(const std::vector<std::string>& args, const std::string& display) {
@@ -71,7 +155,7 @@ Server::Server(int width, int height, int depth) {
     // Xvfb writes its display number once it accepts connections.
     std::string number;
     struct pollfd in {fds[0], POLLIN, 0};
-    const auto limit = Clock::now() + 10s;
+    const auto limit = Clock::now() + patient(10s);
     while (Clock::now() < limit && number.find('\n') == std::string::npos) {
         if (poll(&in, 1, 200) <= 0) continue;
         char buffer[32];
@@ -106,13 +190,16 @@ WindowManager::WindowManager(const Server& server) {
         setenv("DISPLAY", server.display().c_str(), 1);
         exec({"openbox", "--sm-disable"});
     }
-    // Ready once it names itself on the root window.
-    const auto limit = Clock::now() + 10s;
-    while (Clock::now() < limit && !ready_) {
-        ready_ = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display()).out.find("window id") !=
-                 std::string::npos;
-        if (!ready_) std::this_thread::sleep_for(50ms);
+    // Ready once it names itself on the root window and frames the windows
+    // mapped from then on.
+    const auto limit = Clock::now() + patient(10s);
+    bool named = false;
+    while (Clock::now() < limit && !named) {
+        named = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display()).out.find("window id") !=
+                std::string::npos;
+        if (!named) std::this_thread::sleep_for(50ms);
     }
+    ready_ = named && framesWindows(server.display(), limit);
 }
 
 WindowManager::~WindowManager() {
@@ -157,7 +244,7 @@ Game::~Game() {
 }
 
 bool Game::waitForWindow(std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
+    const auto end = Clock::now() + patient(limit);
     while (Clock::now() < end) {
         window_ = findWindow(server_.display());
         if (window_ != 0) {
@@ -167,7 +254,53 @@ bool Game::waitForWindow(std::chrono::milliseconds limit) {
         }
         std::this_thread::sleep_for(20ms);
     }
+    std::cerr << "no window within " << patient(limit).count() << " ms: " << whyNoWindow() << "\n";
     return false;
+}
+
+std::string Game::whyNoWindow() {
+    std::ostringstream said;
+    const int status = waitExit(0ms);
+    if (status >= 0) {
+        said << "the game ended with status " << status;
+    } else {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+        std::string waitingIn;
+        std::getline(wchan, waitingIn);
+        said << "the game runs (state " << (line.rfind(')') != std::string::npos ? line.substr(line.rfind(')') + 2, 1) : "?")
+             << ", waiting in " << waitingIn << ")";
+    }
+    said << "; it said [" << errors() << "]";
+    // Every window of that title, shown or not, and what the window manager made of it.
+    const RunResult all = run({"xdotool", "search", "--name", "^AMORICOMPATIBILIMETRO$"}, server_.display());
+    std::istringstream ids(all.out);
+    for (std::string id; std::getline(ids, id);) {
+        const RunResult info = run({"xwininfo", "-id", id}, server_.display());
+        const std::size_t state = info.out.find("Map State:");
+        const std::size_t size = info.out.find("-geometry");
+        said << "; window " << id << ": "
+             << (state != std::string::npos ? info.out.substr(state, info.out.find('\n', state) - state) : "no map state")
+             << ", " << (size != std::string::npos ? info.out.substr(size, info.out.find('\n', size) - size) : "")
+             << ", " << run({"xprop", "-id", id, "WM_STATE", "_NET_WM_STATE"}, server_.display()).out;
+    }
+    if (all.out.empty()) said << "; no window has that title";
+    // The window manager, if this test started one: running, and named on the root window.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line) || line.find("(openbox)") == std::string::npos) continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string state;
+        long parent = 0;
+        fields >> state >> parent;
+        if (parent == getpid()) said << "; openbox " << entry.path().filename().string() << " in state " << state;
+    }
+    said << "; root: " << run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server_.display()).out;
+    return said.str();
 }
 
 void Game::key(const std::string& name) const {
@@ -175,6 +308,7 @@ void Game::key(const std::string& name) const {
 }
 
 void Game::type(const std::string& text) const {
+    keepOnTheKeyboard(server_.display(), text);
     run({"xdotool", "type", "--window", std::to_string(window_), "--delay", "60", text}, server_.display());
 }
 
@@ -226,7 +360,7 @@ std::optional<Capture> Game::capture() const {
 }
 
 bool Game::waitFor(const std::function<bool(const Capture&)>& wanted, std::chrono::milliseconds limit) const {
-    const auto end = Clock::now() + limit;
+    const auto end = Clock::now() + patient(limit);
     do {
         if (auto c = capture(); c && wanted(*c)) return true;
         std::this_thread::sleep_for(30ms);
@@ -251,17 +385,18 @@ bool Game::waitForText(const std::string& text, std::chrono::milliseconds limit)
 
 int Game::waitExit(std::chrono::milliseconds limit) {
     if (status_ >= 0) return status_;
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
+    // Looked at once at least: with no limit, whether it has ended now.
+    const auto end = Clock::now() + patient(limit);
+    for (;;) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             killedBy_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             return status_;
         }
+        if (Clock::now() >= end) return -1;
         std::this_thread::sleep_for(10ms);
     }
-    return -1;
 }
 
 std::string Game::errors() const {

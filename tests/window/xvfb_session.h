@@ -6,7 +6,8 @@
 // window read back with xwd, and a close request sent as a window
 // manager's close button sends it (WM_DELETE_WINDOW). Callers wait for a
 // key's effect before sending the next, since the game throws away keys
-// typed ahead.
+// typed ahead. Every wait polls, its limit the time a quiet machine needs
+// times the tests' patience (support/patience.h).
 #pragma once
 
 #include "support/run_command.h"
@@ -88,7 +89,11 @@ public:
     pid_t pid() const { return pid_; }
     // The game's window, found by its title (0 when it did not appear).
     unsigned long window() const { return window_; }
+    // Says on standard error why, when none appears.
     bool waitForWindow(std::chrono::milliseconds limit = 10000ms);
+    // Whether the game runs or ended, what it said, and every window of
+    // its title with its map state and the window manager's state.
+    std::string whyNoWindow();
 
     // One key by its X name ("1", "Return", "ctrl+a", "egrave").
     void key(const std::string& name) const;
