@@ -53,7 +53,7 @@ var AmoriWebLibrary = {
       document.addEventListener('securitypolicyviolation', function() { AmoriWeb.policyRefused = true; });
       AmoriWeb.listen('fullscreen', 'click', AmoriWeb.toggleFullscreen);
       AmoriWeb.listen('keys-toggle', 'click', AmoriWeb.toggleKeys);
-      AmoriWeb.listen('again', 'click', function() { location.reload(); });
+      AmoriWeb.listen('again', 'click', AmoriWeb.newGame);
       AmoriWeb.installTouchKeys();
       AmoriWeb.installTyping();
       AmoriWeb.watchArea();
@@ -442,8 +442,39 @@ var AmoriWebLibrary = {
       }
     },
 
+    // A new build at the same address: asked for as a game ends, and taken
+    // by "Nuova partita" once its service worker holds the new files (it
+    // takes over the page and drops the old build's cache). Without the
+    // network the question fails, and the page keeps the build it has.
+    updated: null,
+
+    lookForUpdate: function() {
+      if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
+      AmoriWeb.updated = navigator.serviceWorker.getRegistration().then(function(registration) {
+        return registration && registration.update().then(function() {
+          var worker = registration.installing || registration.waiting;
+          if (!worker) return;
+          return new Promise(function(resolve) {
+            var settled = function() {
+              if (worker.state === 'activated' || worker.state === 'redundant') resolve();
+            };
+            worker.addEventListener('statechange', settled);
+            settled();
+          });
+        });
+      }).catch(function() {});
+    },
+
+    newGame: function() {
+      var reload = function() { location.reload(); };
+      if (!AmoriWeb.updated) return reload();
+      // A slow network holds the new game up for ten seconds at most.
+      Promise.race([AmoriWeb.updated, new Promise(function(done) { setTimeout(done, 10000); })]).then(reload);
+    },
+
     gameOver: function(message) {
       if (AmoriWeb.state === 'over') return;
+      AmoriWeb.lookForUpdate();
       AmoriWeb.setState('over');
       AmoriWeb.inGame = false;
       if (AmoriWeb.screenLock) AmoriWeb.screenLock.release();
