@@ -33,12 +33,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the site folder; `delay_wasm` holds the .wasm back that many
     seconds, so a test can type while the page is still loading; `missing`
     names files answered with 404; `replaced` maps names to other bodies sent
-    in their place; `headers` go with every answer."""
+    in their place; `headers` go with every answer; `extra` maps names to
+    (type, body) served beside the folder's files, and `inject` is markup
+    put at the start of the page's head, as the file is now."""
     delay_wasm = 0.0
     requests = []
     missing = ()
     replaced = {}
     headers_to_send = {}
+    extra = {}
+    inject = b""
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
@@ -59,7 +63,21 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(body)
             return
+        if name in self.extra:
+            self.answer(*self.extra[name])
+            return
+        if self.inject and name in ("", "index.html"):
+            with open(os.path.join(self.directory, "index.html"), "rb") as f:
+                self.answer("text/html", f.read().replace(b"<head>", b"<head>" + self.inject, 1))
+            return
         super().do_GET()
+
+    def answer(self, content_type, body):
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def end_headers(self):
         for name, value in self.headers_to_send.items():
@@ -71,11 +89,13 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class StaticServer:
-    def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None):
+    def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None, extra=None,
+                 inject=b""):
         handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [],
                                                      "missing": tuple(missing),
                                                      "replaced": dict(replaced or {}),
-                                                     "headers_to_send": dict(headers or {})})
+                                                     "headers_to_send": dict(headers or {}),
+                                                     "extra": dict(extra or {}), "inject": inject})
         self.handler = handler
         self.httpd = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(handler, directory=folder))
@@ -251,6 +271,11 @@ class Page:
         await self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code or "",
                         windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code,
                         modifiers=modifiers)
+
+    async def tap(self, x, y):
+        """A finger's tap at (x, y) in CSS pixels (touch emulation on)."""
+        await self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        await self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     async def screenshot(self, path):
         shot = await self.send("Page.captureScreenshot", format="png")
