@@ -83,22 +83,35 @@ var AmoriWebLibrary = {
 
     // Fetches and starts the game's WebAssembly, or says why it cannot: the
     // module built with vectors where the browser runs them, the plain one
-    // elsewhere (the same game, the same JavaScript).
+    // elsewhere (the same game, the same JavaScript). A module the server
+    // names as one is compiled as it arrives, off the main thread, while the
+    // page lays out and shows; the others (file://, a server that names it
+    // otherwise) once they are whole.
     instantiate: function(imports, receiveInstance) {
       var file = AmoriWeb.hasWasmSimd() ? wasmBinaryFile : wasmBinaryFile.replace(/\.wasm$/, '-plain.wasm');
+      // Not a WebAssembly module at all (an error page served in its place,
+      // a file cut short): the wrong files, not a refusal.
+      var isModule = function(bytes) {
+        var head = new Uint8Array(bytes, 0, Math.min(4, bytes.byteLength));
+        return head.length === 4 && head[0] === 0 && head[1] === 0x61 && head[2] === 0x73 && head[3] === 0x6d;
+      };
+      var fromBytes = function(bytes) {
+        return isModule(bytes) ? WebAssembly.instantiate(bytes, imports) : Promise.reject({notModule: true});
+      };
       fetch(file, {credentials: 'same-origin'}).then(function(response) {
         if (!response.ok) return Promise.reject({missing: response.status});
-        return response.arrayBuffer();
-      }, function() {
-        return AmoriWeb.readLocally(file);  // file:// where fetch() refuses it, or no network
-      }).then(function(bytes) {
-        // Not a WebAssembly module at all (an error page served in its
-        // place, a file cut short): the wrong files, not a refusal.
-        var head = new Uint8Array(bytes, 0, Math.min(4, bytes.byteLength));
-        if (head.length < 4 || head[0] !== 0 || head[1] !== 0x61 || head[2] !== 0x73 || head[3] !== 0x6d) {
-          return Promise.reject({notModule: true});
+        if (!WebAssembly.instantiateStreaming || !/^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
+          return response.arrayBuffer().then(fromBytes);
         }
-        return WebAssembly.instantiate(bytes, imports);
+        var copy = response.clone();  // read only to tell why a module failed
+        return WebAssembly.instantiateStreaming(response, imports).catch(function(problem) {
+          return copy.arrayBuffer().then(function(bytes) {
+            return Promise.reject(isModule(bytes) ? problem : {notModule: true});
+          });
+        });
+      }, function() {
+        // file:// where fetch() refuses it, or no network
+        return AmoriWeb.readLocally(file).then(fromBytes);
       }).then(function(result) {
         receiveInstance(result.instance);
       }, function(problem) {
@@ -297,7 +310,11 @@ var AmoriWebLibrary = {
       });
       typing.addEventListener('compositionend', flush);
       AmoriWeb.canvas.addEventListener('click', function() { typing.focus(); });
-      if (!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches)) typing.focus();
+      // Focused once the first frame is under way, so no layout is forced
+      // while the page's script runs.
+      if (!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches)) {
+        requestAnimationFrame(function() { typing.focus({preventScroll: true}); });
+      }
     },
 
     // The picture's area in whole device pixels, followed as it changes
@@ -341,7 +358,10 @@ var AmoriWebLibrary = {
         query.addEventListener('change', changed);
       };
       watchRatio();
-      measure(null);
+      // The observer's first report comes with the first layout, before the
+      // first frame is painted; measuring here would force that layout
+      // while the page's script still runs.
+      if (!window.ResizeObserver) measure(null);
     },
 
     applyArea: function() {
