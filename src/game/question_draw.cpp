@@ -175,7 +175,10 @@ void runRegion(Region& r, long threads, bool searching) {
             met.arrive_and_wait();
             r.exchanges(k);
         };
-        std::vector<std::jthread> helpers;
+        // std::thread, not std::jthread, which the page's C++ library lacks;
+        // the region allocates and throws nothing, so the joins below are
+        // always reached.
+        std::vector<std::thread> helpers;
         helpers.reserve(static_cast<std::size_t>(threads - 1));
         for (long k = 1; k < threads; ++k) {
             try {
@@ -186,7 +189,8 @@ void runRegion(Region& r, long threads, bool searching) {
         }
         r.participants = static_cast<long>(helpers.size()) + 1;
         work(0);
-        return;  // the helpers are joined as they go out of scope
+        for (std::thread& helper : helpers) helper.join();
+        return;
     }
 #else
     (void)threads;  // one thread, always

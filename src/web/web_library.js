@@ -31,6 +31,7 @@ var AmoriWebLibrary = {
     area: null,
     picture: [0, 0, 0, 0],
     policyRefused: false,
+    threads: false,
     loadStartedAt: 0,
     firstPictureAt: -1,
     presents: 0,
@@ -39,8 +40,41 @@ var AmoriWebLibrary = {
     beeps: 0,
 
     install: function() {
-      if (typeof document === 'undefined') return;
+      if (typeof document === 'undefined') return;  // a worker of the module with threads
+#if !USE_PTHREADS
+      if (AmoriWeb.handOverToThreads()) return;
+#endif
+      AmoriWeb.start();
+    },
+
+#if !USE_PTHREADS
+    // A page isolated across origins (its service worker's answers say so)
+    // has shared memory, so the draw runs on every core: the module with
+    // threads, whose own script then takes the page over; this script starts
+    // nothing of its own. Elsewhere (a first visit before the service worker,
+    // a browser without isolation) this script plays the same game on one
+    // thread, and also where the other script cannot be had.
+    handOverToThreads: function() {
+      if (!self.crossOriginIsolated || typeof SharedArrayBuffer === 'undefined') return false;
+      var waiting = null;
+      Module['instantiateWasm'] = function(imports, receiveInstance) {
+        waiting = [imports, receiveInstance];
+        return {};
+      };
+      var script = document.createElement('script');
+      script.src = wasmBinaryFile.replace(/\.wasm$/, AmoriWeb.hasWasmSimd() ? '-threads.js' : '-threads-plain.js');
+      script.onerror = function() {
+        AmoriWeb.start();
+        if (waiting) AmoriWeb.instantiate(waiting[0], waiting[1]);
+      };
+      document.body.appendChild(script);
+      return true;
+    },
+#endif
+
+    start: function() {
       document.documentElement.setAttribute('data-script', 'ran');
+      AmoriWeb.threads = typeof SharedArrayBuffer !== 'undefined' && HEAPU8.buffer instanceof SharedArrayBuffer;
       AmoriWeb.loadStartedAt = performance.now();
       AmoriWeb.canvas = document.getElementById('screen');
       AmoriWeb.context = AmoriWeb.canvas.getContext('2d', {alpha: false});
@@ -88,7 +122,11 @@ var AmoriWebLibrary = {
     // page lays out and shows; the others (file://, a server that names it
     // otherwise) once they are whole.
     instantiate: function(imports, receiveInstance) {
+#if USE_PTHREADS
+      var file = wasmBinaryFile;  // each module with threads has a script of its own
+#else
       var file = AmoriWeb.hasWasmSimd() ? wasmBinaryFile : wasmBinaryFile.replace(/\.wasm$/, '-plain.wasm');
+#endif
       // Not a WebAssembly module at all (an error page served in its place,
       // a file cut short): the wrong files, not a refusal.
       var isModule = function(bytes) {
@@ -113,7 +151,7 @@ var AmoriWebLibrary = {
         // file:// where fetch() refuses it, or no network
         return AmoriWeb.readLocally(file).then(fromBytes);
       }).then(function(result) {
-        receiveInstance(result.instance);
+        receiveInstance(result.instance, result.module);  // the module, for the workers of threads
       }, function(problem) {
         AmoriWeb.cannotStart(problem && problem.missing ? 'missing' :
                              problem && problem.notModule ? 'mismatch' :
@@ -567,6 +605,9 @@ var AmoriWebLibrary = {
     var width = place[2];
     var lines = endLine - firstLine;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + firstLine * width * 4, lines * width * 4);
+    // A picture takes no view of shared memory (the module with threads):
+    // those lines are copied out first.
+    if (typeof SharedArrayBuffer !== 'undefined' && HEAPU8.buffer instanceof SharedArrayBuffer) bytes = bytes.slice();
     AmoriWeb.context.putImageData(new ImageData(bytes, width, lines), place[0], place[1] + firstLine);
     AmoriWeb.bands.push([firstLine, endLine]);  // the lines copied since the last text
     if (AmoriWeb.firstPictureAt < 0) AmoriWeb.firstPictureAt = performance.now();
