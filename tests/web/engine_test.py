@@ -10,7 +10,8 @@ ENGINE is chromium, firefox or webkit. Cases:
   touch    the same game by taps on the page's touch keys (skipped where the
            engine's driver sends no touches)
   offline  once the service worker holds the page: the server stopped, a
-           reload and "Nuova partita" start a game
+           reload (isolated, with the module with threads where the engine
+           isolates such a page) and "Nuova partita" start a game
   update   a rebuilt site at the same address: the next "Nuova partita"
            after the game ends opens the new build
 Every case ends with the console free of errors. Exits 77 (skipped) when the
@@ -101,6 +102,17 @@ async def case_offline(args, engine, server):
     await engine.reload()
     await engine.wait_for("performance.timeOrigin !== %r" % before, 30, "the reloaded page")
     await engine.wait_for(PLAYING, 60, "the offline page's first picture")
+    # Served by its service worker, the page is isolated across origins and,
+    # where the engine then gives shared memory, runs the module with threads.
+    isolated, shared, threads, fetched = await engine.evaluate(
+        "[crossOriginIsolated, typeof SharedArrayBuffer === 'function', window.amoriPage.threads, "
+        "performance.getEntriesByType('resource').some(e => /-threads/.test(e.name))]")
+    print("%s: from the service worker, isolated %s, shared memory %s, the module with threads %s"
+          % (engine.name, isolated, shared, threads))
+    assert isolated, "the service worker's answers did not isolate the page"
+    assert threads == fetched == shared, (shared, threads, fetched)
+    if engine.name in ("chromium", "firefox"):
+        assert threads, "the page from the service worker ran on one thread"
     game, keys = Game(engine, Reference(args.reference, args.out)), Keyboard(engine)
     await game.wait_text("Quanti uomini ? (1-9)")
     await keys.char("1")
