@@ -17,6 +17,9 @@
 // the page asks first.
 var AmoriWebLibrary = {
   $AmoriWeb__postset: 'AmoriWeb.install();',
+#if USE_PTHREADS
+  $AmoriWeb__deps: ['$PThread'],
+#endif
   $AmoriWeb: {
     state: 'loading',
     canvas: null,
@@ -61,14 +64,34 @@ var AmoriWebLibrary = {
         waiting = [imports, receiveInstance];
         return {};
       };
+      var kind = AmoriWeb.hasWasmSimd() ? '-threads' : '-threads-plain';
+      // Its module asked for at once, beside its script, which takes it up.
+      self.amoriThreadsModule = fetch(wasmBinaryFile.replace(/\.wasm$/, kind + '.wasm'), {credentials: 'same-origin'});
       var script = document.createElement('script');
-      script.src = wasmBinaryFile.replace(/\.wasm$/, AmoriWeb.hasWasmSimd() ? '-threads.js' : '-threads-plain.js');
+      script.src = wasmBinaryFile.replace(/\.wasm$/, kind + '.js');
       script.onerror = function() {
         AmoriWeb.start();
         if (waiting) AmoriWeb.instantiate(waiting[0], waiting[1]);
       };
       document.body.appendChild(script);
       return true;
+    },
+#endif
+
+#if USE_PTHREADS
+    // The draw's workers, one for each core the browser reports but the
+    // page's own: started once, after the first picture, so they never hold
+    // it up. A worker counts once it has the module (web_library's
+    // emscripten_num_logical_cores), so a draw never waits for one to load.
+    loadedWorkers: 0,
+
+    startWorkers: function() {
+      for (var i = 1; i < (navigator.hardwareConcurrency || 1); ++i) {
+        PThread.allocateUnusedWorker();
+        PThread.loadWasmModuleToWorker(PThread.unusedWorkers[PThread.unusedWorkers.length - 1], function() {
+          ++AmoriWeb.loadedWorkers;
+        });
+      }
     },
 #endif
 
@@ -136,7 +159,13 @@ var AmoriWebLibrary = {
       var fromBytes = function(bytes) {
         return isModule(bytes) ? WebAssembly.instantiate(bytes, imports) : Promise.reject({notModule: true});
       };
-      fetch(file, {credentials: 'same-origin'}).then(function(response) {
+#if USE_PTHREADS
+      var asked = self.amoriThreadsModule || fetch(file, {credentials: 'same-origin'});
+      self.amoriThreadsModule = null;
+#else
+      var asked = fetch(file, {credentials: 'same-origin'});
+#endif
+      asked.then(function(response) {
         if (!response.ok) return Promise.reject({missing: response.status});
         if (!WebAssembly.instantiateStreaming || !/^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
           return response.arrayBuffer().then(fromBytes);
@@ -563,6 +592,14 @@ var AmoriWebLibrary = {
     },
   },
 
+#if USE_PTHREADS
+  // The cores the draw may use: the calling thread and the workers loaded.
+  emscripten_num_logical_cores__deps: ['$AmoriWeb'],
+  emscripten_num_logical_cores: function() {
+    return 1 + AmoriWeb.loadedWorkers;
+  },
+
+#endif
   amori_web_open__deps: ['$AmoriWeb'],
   amori_web_open: function() {
     AmoriWeb.setState('playing');
@@ -610,7 +647,12 @@ var AmoriWebLibrary = {
     if (typeof SharedArrayBuffer !== 'undefined' && HEAPU8.buffer instanceof SharedArrayBuffer) bytes = bytes.slice();
     AmoriWeb.context.putImageData(new ImageData(bytes, width, lines), place[0], place[1] + firstLine);
     AmoriWeb.bands.push([firstLine, endLine]);  // the lines copied since the last text
-    if (AmoriWeb.firstPictureAt < 0) AmoriWeb.firstPictureAt = performance.now();
+    if (AmoriWeb.firstPictureAt < 0) {
+      AmoriWeb.firstPictureAt = performance.now();
+#if USE_PTHREADS
+      setTimeout(AmoriWeb.startWorkers, 0);
+#endif
+    }
   },
 
   amori_web_text__deps: ['$AmoriWeb'],

@@ -11,7 +11,7 @@ ENGINE is chromium, firefox or webkit. Cases:
            engine's driver sends no touches)
   offline  once the service worker holds the page: the server stopped, a
            reload (isolated, with the module with threads where the engine
-           isolates such a page) and "Nuova partita" start a game
+           isolates such a page), a whole game and "Nuova partita"
   update   a rebuilt site at the same address: the next "Nuova partita"
            after the game ends opens the new build
 Every case ends with the console free of errors. Exits 77 (skipped) when the
@@ -93,7 +93,7 @@ async def controlled(engine):
 
 
 async def case_offline(args, engine, server):
-    from page_game import Game, Keyboard, Reference
+    from page_game import Game, Keyboard, Reference, walk_game
     await start(engine, server.url + "index.html")
     await controlled(engine)
     await no_errors(engine, "online")
@@ -113,14 +113,11 @@ async def case_offline(args, engine, server):
     assert threads == fetched == shared, (shared, threads, fetched)
     if engine.name in ("chromium", "firefox"):
         assert threads, "the page from the service worker ran on one thread"
+    # A whole game there (with the draw's workers where the module has them).
     game, keys = Game(engine, Reference(args.reference, args.out)), Keyboard(engine)
-    await game.wait_text("Quanti uomini ? (1-9)")
-    await keys.char("1")
-    await game.wait_text("Uomini: 1")
-    await keys.char("1")
-    await game.wait_text("Risposta: 10")  # ESC in the last field ends the game
+    await walk_game(game, keys, ["Nicò"], ["Bea", "Ada"])
     await end_and_again(engine, game, keys)
-    print("%s: with the server stopped, a reload and \"Nuova partita\" start a game" % engine.name)
+    print("%s: with the server stopped, a reload, a whole game and \"Nuova partita\"" % engine.name)
 
 
 async def case_update(args, engine, server):
