@@ -11,6 +11,16 @@
 # copyright file carries the licence. Its dependencies are worked out from
 # the program's shared libraries by dpkg-shlibdeps, so a build with the
 # window depends on SDL2 and one without does not.
+# On Windows CPack makes the portable zip instead: the install's plain folder.
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME amoricompatibilimetro)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
+
 if(NOT AMORI_HAVE_WINDOW)
   message(STATUS "Debian package: this build has no window display, so the package "
     "built from it would lack the window its menu entry opens; build the package with SDL2")

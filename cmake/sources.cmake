@@ -13,10 +13,20 @@ file(GLOB AMORI_DRAW_SOURCES CONFIGURE_DEPENDS
 # the 15-key buffer, the UTF-8 reader and the byte-stream key decoder.
 file(GLOB AMORI_PC_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/pc/*.cpp)
 # The pixels, for the window and the page: the grid as the 640 x 200
-# picture, the font, the palette, the scaler and PNG files.
+# picture, the font, the palette and the scaler. Apart, the PNG writer
+# (libpng), for the native tools and tests only: the page writes no file.
 file(GLOB AMORI_PIXELS_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/pixels/*.cpp)
-# The POSIX pieces, for the native displays only: signals and the local clock.
-file(GLOB AMORI_POSIX_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/posix/*.cpp)
+set(AMORI_PNG_SOURCES ${AMORI_ROOT}/src/pixels/png.cpp)
+list(REMOVE_ITEM AMORI_PIXELS_SOURCES ${AMORI_PNG_SOURCES})
+# The operating system's services, for the native program only (the local
+# clock, the end requests, ending as asked): one system's folder behind the
+# neutral host/host.h, Windows's on Windows and POSIX's everywhere else.
+if(WIN32)
+  set(AMORI_HOST win32)
+else()
+  set(AMORI_HOST posix)
+endif()
+file(GLOB AMORI_HOST_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/host/${AMORI_HOST}/*.cpp)
 
 # A display folder's sources: every file but the one that stands in for the
 # display in a build without its library (<name>_absent.cpp).

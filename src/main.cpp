@@ -2,20 +2,27 @@
 // gives the display back. Exit status 0 after ESC; 128 + n, by the signal
 // itself, when signal n asked the game to end; 1 when no display can host
 // the game or the game fails; 2 for a command line it does not understand.
+// Memory running out, at any point, ends it with status 1 and one line that
+// says so, after the display was given back; never with an abort.
 //
 // The displays are rows of one table, in the order the automatic choice
 // tries them; each is started by its own function and seen only through the
-// seam. A display left out of the build is still a row, whose start says so.
+// seam. A row names the systems its display exists on, and only this
+// system's rows are looked at, so that one option can name a different
+// display on each. A display left out of the build is still a row, whose
+// start says so.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "game/driver.h"
 #include "launch/command_line.h"
 #include "launch/complain.h"
-#include "posix/signal_defaults.h"
+#include "host/host.h"
 #include "terminal/terminal.h"
 #include "window/window.h"
 
@@ -23,6 +30,7 @@ namespace {
 
 struct Display {
     DisplayChoice choice;  // the command line's name for it
+    unsigned systems;      // HostSystem bits
     bool (*built)();
     bool (*atHand)();  // whether the automatic choice may take it
     std::unique_ptr<Platform> (*start)(const DisplayRequest&, std::string& problem);
@@ -31,14 +39,74 @@ struct Display {
 // Without a display option: the terminal the game was started from, else a
 // window on the desktop.
 const Display kDisplays[] = {
-    {DisplayChoice::Terminal, terminalBuilt, terminalAtHand, startTerminal},
-    {DisplayChoice::Window, windowBuilt, windowAtHand, startWindow},
+    {DisplayChoice::Terminal, kTerminalSystems, terminalBuilt, terminalAtHand, startTerminal},
+    {DisplayChoice::Window, kWindowSystems, windowBuilt, windowAtHand, startWindow},
 };
 
-// --help and --version: the text on standard output, status 1 if it could not
-// all be written (a full disk, a closed pipe), as a silent loss would mislead.
+constexpr const char* kOutOfMemory = "out of memory";
+
+void writePlainLine() { complainWithoutMemory(kOutOfMemory); }
+
+// The one line, through the usual way when there is memory enough for it,
+// else written as it stands in the table: when the usual way fails, or the
+// exception that says so cannot itself be made (std::terminate comes back
+// here, and the second time the plain line is written).
+bool gSaying = false;
+void sayMemoryRanOut() {
+    releaseMemoryReserve();
+    if (gSaying) {
+        writePlainLine();
+        std::_Exit(1);
+    }
+    gSaying = true;
+    try {
+        complain(kOutOfMemory);
+    } catch (...) {
+        writePlainLine();
+    }
+}
+
+// An allocation failed: the reserve goes back, so that the exception itself,
+// and the words after it, can be had; the next failure throws at once.
+void onMemoryExhausted() {
+    releaseMemoryReserve();
+    std::set_new_handler(nullptr);
+    throw std::bad_alloc();
+}
+
+// Reached after the display has given itself back (its own handler comes
+// first): memory that ran out where no exception could be thrown or caught
+// is said as anywhere else; anything else ends as it would have.
+std::terminate_handler gDefaultTerminate = nullptr;
+void onTerminate() {
+    bool memory = false;
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            memory = true;
+        } catch (...) {
+        }
+    } else {
+        memory = memoryShort();
+    }
+    if (memory) {
+        sayMemoryRanOut();
+        std::_Exit(1);
+    }
+    if (gDefaultTerminate) gDefaultTerminate();
+    std::abort();
+}
+
+bool existsHere(const Display& display) { return (display.systems & kThisHost) != 0; }
+
+// --help and --version: the text on standard output; status 1 and a message
+// if it could not all be written (a full disk), as a silent loss would
+// mislead. A closed pipe (`--help | head -1`) ends the program by SIGPIPE, as
+// it ends GNU tools; only where whoever started the game ignores SIGPIPE
+// does the write fail instead, and that is said the same way.
 int say(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+    if (std::fputs(inLocaleCharset(text).c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
         complain("write error on standard output");
         return 1;
     }
@@ -57,6 +125,10 @@ int play(const Display& display, const DisplayRequest& request) {
     int status = 0;
     try {
         status = runGame(*platform);
+    } catch (const std::bad_alloc&) {
+        platform->close();
+        sayMemoryRanOut();
+        return 1;
     } catch (const std::exception& e) {
         platform->close();
         complain(e.what());
@@ -67,28 +139,56 @@ int play(const Display& display, const DisplayRequest& request) {
         return 1;
     }
     platform->close();
-    if (int sig = platform->pendingSignal()) raiseWithDefaultAction(sig);
+    if (int asked = platform->pendingSignal()) endAsAsked(asked);
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The program once memory is looked after.
+int run(int argc, char** argv) {
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
         complain(line.error);
-        std::fprintf(stderr, "%s\n", wordIn(kTryHelpMessage, environmentLanguage(), {kProgram}).c_str());
+        std::fprintf(stderr, "%s\n", inLocaleCharset(wordIn(kTryHelpMessage, environmentLanguage(), {kProgram})).c_str());
         return 2;
     }
     if (line.help) return say(helpText(environmentLanguage()));
     if (line.version) return say(versionText(environmentLanguage()));
     const DisplayRequest request{line.fullscreen, complain};
     for (const Display& display : kDisplays) {
-        if (line.display == display.choice) return play(display, request);
+        if (existsHere(display) && line.display == display.choice) return play(display, request);
+    }
+    if (line.display != DisplayChoice::Automatic) {
+        complain("this system has no such display");
+        return 1;
     }
     for (const Display& display : kDisplays) {
-        if (display.built() && display.atHand()) return play(display, request);
+        if (existsHere(display) && display.built() && display.atHand()) return play(display, request);
     }
     complain("no terminal and no window display to play in (try --terminal or --window)");
     return 1;
+}
+
+bool gReserveHeld = false;
+
+// Before every other initialiser of the program, some of which allocate:
+// memory is looked after from the first moment.
+[[gnu::constructor(101)]] void lookAfterMemory() {
+    gDefaultTerminate = std::set_terminate(onTerminate);
+    gReserveHeld = holdMemoryReserve();
+    if (gReserveHeld) std::set_new_handler(onMemoryExhausted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!gReserveHeld) {
+        sayMemoryRanOut();
+        return 1;
+    }
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        sayMemoryRanOut();
+        return 1;
+    }
 }

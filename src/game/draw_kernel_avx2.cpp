@@ -27,22 +27,22 @@ AMORI_AVX2 AMORI_INLINE __m256i lanes256(const std::uint32_t* starts) {
 
 }  // namespace
 
-AMORI_AVX2 void avx2Exchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out) {
+AMORI_AVX2 void avx2Exchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out) {
     const __m256i a1 = wide256(kPairStep1.mul), c1 = wide256(kPairStep1.add), a2 = wide256(kPairStep2.mul),
                   c2 = wide256(kPairStep2.add), a3 = wide256(kPairStep3.mul), c3 = wide256(kPairStep3.add),
                   a4 = wide256(kPairStep4.mul), c4 = wide256(kPairStep4.add);
     const __m256i skipMul = wide256(run.skip.mul), skipAdd = wide256(run.skip.add);
     const __m256i men = wide256(static_cast<std::uint64_t>(run.men)),
                   women = wide256(static_cast<std::uint64_t>(run.women)), nibble = wide256(15);
-    const long pairs = run.pairs;
+    const std::int64_t pairs = run.pairs;
     __m256i y[kAvx2Regs], pm[kAvx2Regs], pw[kAvx2Regs];
     for (int r = 0; r < kAvx2Regs; ++r) {
         y[r] = lanes256(starts + 4 * r);
         pm[r] = pw[r] = wide256(kUnmoved);
     }
-    for (long t = 0; t < count; ++t) {
+    for (std::int64_t t = 0; t < count; ++t) {
         for (int r = 0; r < kAvx2Regs; ++r) y[r] = step256(y[r], skipMul, skipAdd);
-        for (long p = 0; p < pairs; ++p) {
+        for (std::int64_t p = 0; p < pairs; ++p) {
             for (int r = 0; r < kAvx2Regs; ++r) {
                 const __m256i y1 = step256(y[r], a1, c1), y2 = step256(y[r], a2, c2), y3 = step256(y[r], a3, c3);
                 y[r] = step256(y[r], a4, c4);
@@ -59,7 +59,7 @@ AMORI_AVX2 void avx2Exchanges(const ExchangeRun& run, const std::uint32_t* start
     }
 }
 
-AMORI_AVX2 long avx2FirstAccepted(const QuestionSearch& s, std::uint32_t y, long count) {
+AMORI_AVX2 std::int64_t avx2FirstAccepted(const QuestionSearch& s, std::uint32_t y, std::int64_t count) {
     if (s.bankSize > 64) return portableFirstAccepted(s, y, count);
     alignas(16) std::uint32_t starts[4];
     for (int l = 0; l < 4; ++l, y = s.whole(y)) starts[l] = y;
@@ -69,7 +69,7 @@ AMORI_AVX2 long avx2FirstAccepted(const QuestionSearch& s, std::uint32_t y, long
     const __m256i bank = wide256(static_cast<std::uint64_t>(s.bankSize)), one = wide256(1);
     const __m256i zero = _mm256_setzero_si256();
     __m256i ys = lanes256(starts);
-    for (long t = 0; t < count; t += 4, ys = step256(ys, fourMul, fourAdd)) {
+    for (std::int64_t t = 0; t < count; t += 4, ys = step256(ys, fourMul, fourAdd)) {
         __m256i seen = zero;
         unsigned repeated = 0;
         for (int k = 0; k < s.questions && repeated != 0xF; ++k) {
@@ -80,7 +80,7 @@ AMORI_AVX2 long avx2FirstAccepted(const QuestionSearch& s, std::uint32_t y, long
             repeated |= ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(fresh))) & 0xFu;
             seen = _mm256_or_si256(seen, bit);
         }
-        const long inRange = count - t < 4 ? count - t : 4;
+        const std::int64_t inRange = count - t < 4 ? count - t : 4;
         const unsigned accepted = ~repeated & ((1u << inRange) - 1u);
         if (accepted != 0) return t + __builtin_ctz(accepted);
     }

@@ -54,22 +54,22 @@ AMORI_AVX512 void store512(const __m512i* men, const __m512i* women, Reorder* ou
 
 }  // namespace
 
-AMORI_AVX512 void avx512Exchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out) {
+AMORI_AVX512 void avx512Exchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out) {
     const __m512i a1 = wide512(kPairStep1.mul), c1 = wide512(kPairStep1.add), a2 = wide512(kPairStep2.mul),
                   c2 = wide512(kPairStep2.add), a3 = wide512(kPairStep3.mul), c3 = wide512(kPairStep3.add),
                   a4 = wide512(kPairStep4.mul), c4 = wide512(kPairStep4.add);
     const __m512i skipMul = wide512(run.skip.mul), skipAdd = wide512(run.skip.add);
     const __m512i men = wide512(static_cast<std::uint64_t>(run.men)),
                   women = wide512(static_cast<std::uint64_t>(run.women)), nibble = wide512(15);
-    const long pairs = run.pairs;
+    const std::int64_t pairs = run.pairs;
     __m512i y[kAvx512Regs], pm[kAvx512Regs], pw[kAvx512Regs];
     for (int r = 0; r < kAvx512Regs; ++r) {
         y[r] = lanes512(starts + 8 * r);
         pm[r] = pw[r] = wide512(kUnmoved);
     }
-    for (long t = 0; t < count; ++t) {
+    for (std::int64_t t = 0; t < count; ++t) {
         for (int r = 0; r < kAvx512Regs; ++r) y[r] = step512(y[r], skipMul, skipAdd);
-        for (long p = 0; p < pairs; ++p) {
+        for (std::int64_t p = 0; p < pairs; ++p) {
             for (int r = 0; r < kAvx512Regs; ++r) {
                 const __m512i y1 = step512(y[r], a1, c1), y2 = step512(y[r], a2, c2), y3 = step512(y[r], a3, c3);
                 y[r] = step512(y[r], a4, c4);
@@ -94,7 +94,7 @@ AMORI_AVX512IFMA AMORI_INLINE __m512i nibbleShift52(__m512i y, __m512i count) {
 
 }  // namespace
 
-AMORI_AVX512IFMA void avx512IfmaExchanges(const ExchangeRun& run, const std::uint32_t* starts, long count,
+AMORI_AVX512IFMA void avx512IfmaExchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count,
                                           Reorder* out) {
     const __m512i a1 = wide512(kPairStep1.mul), c1 = add52(kPairStep1), a2 = wide512(kPairStep2.mul),
                   c2 = add52(kPairStep2), a3 = wide512(kPairStep3.mul), c3 = add52(kPairStep3),
@@ -102,16 +102,16 @@ AMORI_AVX512IFMA void avx512IfmaExchanges(const ExchangeRun& run, const std::uin
     const __m512i skipMul = wide512(run.skip.mul), skipAdd = add52(run.skip);
     const __m512i men = wide512(static_cast<std::uint64_t>(run.men)),
                   women = wide512(static_cast<std::uint64_t>(run.women)), nibble = wide512(15);
-    const long pairs = run.pairs;
+    const std::int64_t pairs = run.pairs;
     __m512i y[kAvx512Regs], pm[kAvx512Regs], pw[kAvx512Regs];
     for (int r = 0; r < kAvx512Regs; ++r) {
         // x * 2^28 from the scaled x * 2^8
         y[r] = _mm512_slli_epi64(_mm512_srli_epi64(lanes512(starts + 8 * r), 8), 28);
         pm[r] = pw[r] = wide512(kUnmoved);
     }
-    for (long t = 0; t < count; ++t) {
+    for (std::int64_t t = 0; t < count; ++t) {
         for (int r = 0; r < kAvx512Regs; ++r) y[r] = step52(y[r], skipMul, skipAdd);
-        for (long p = 0; p < pairs; ++p) {
+        for (std::int64_t p = 0; p < pairs; ++p) {
             for (int r = 0; r < kAvx512Regs; ++r) {
                 const __m512i y1 = step52(y[r], a1, c1), y2 = step52(y[r], a2, c2), y3 = step52(y[r], a3, c3);
                 y[r] = step52(y[r], a4, c4);
@@ -125,7 +125,7 @@ AMORI_AVX512IFMA void avx512IfmaExchanges(const ExchangeRun& run, const std::uin
 
 // Eight attempts side by side: each lane its mask of the questions drawn so
 // far; the loop ends as soon as every lane has repeated one.
-AMORI_AVX512 long avx512FirstAccepted(const QuestionSearch& s, std::uint32_t y, long count) {
+AMORI_AVX512 std::int64_t avx512FirstAccepted(const QuestionSearch& s, std::uint32_t y, std::int64_t count) {
     if (s.bankSize > 64) return portableFirstAccepted(s, y, count);
     alignas(32) std::uint32_t starts[8];
     for (int l = 0; l < 8; ++l, y = s.whole(y)) starts[l] = y;
@@ -134,7 +134,7 @@ AMORI_AVX512 long avx512FirstAccepted(const QuestionSearch& s, std::uint32_t y, 
     const __m512i eightMul = wide512(eight.mul), eightAdd = wide512(eight.add);
     const __m512i bank = wide512(static_cast<std::uint64_t>(s.bankSize)), one = wide512(1);
     __m512i ys = lanes512(starts);
-    for (long t = 0; t < count; t += 8, ys = step512(ys, eightMul, eightAdd)) {
+    for (std::int64_t t = 0; t < count; t += 8, ys = step512(ys, eightMul, eightAdd)) {
         __m512i seen = _mm512_setzero_si512();
         __mmask8 repeated = 0;
         for (int k = 0; k < s.questions && repeated != 0xFF; ++k) {
@@ -144,7 +144,7 @@ AMORI_AVX512 long avx512FirstAccepted(const QuestionSearch& s, std::uint32_t y, 
             repeated = static_cast<__mmask8>(repeated | _mm512_test_epi64_mask(seen, bit));
             seen = _mm512_or_si512(seen, bit);
         }
-        const long inRange = count - t < 8 ? count - t : 8;
+        const std::int64_t inRange = count - t < 8 ? count - t : 8;
         const unsigned accepted = ~static_cast<unsigned>(repeated) & ((1u << inRange) - 1u);
         if (accepted != 0) return t + __builtin_ctz(accepted);
     }

@@ -32,20 +32,20 @@ std::uint64_t packed(const int* positions, int count) {
 
 }  // namespace
 
-void portableExchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out) {
+void portableExchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out) {
     // Locals, so that no exchange can be taken to change them.
     const int menCount = run.men, womenCount = run.women;
-    const long pairs = run.pairs;
+    const std::int64_t pairs = run.pairs;
     const Jump skip = run.skip;
     Lane lanes[2];
     for (int l = 0; l < 2; ++l) {
         for (int i = 0; i < 9; ++i) lanes[l].men[i] = lanes[l].women[i] = i;
         lanes[l].y = starts[l];
     }
-    for (long t = 0; t < count; ++t) {
+    for (std::int64_t t = 0; t < count; ++t) {
         lanes[0].y = skip(lanes[0].y);
         lanes[1].y = skip(lanes[1].y);
-        for (long p = 0; p < pairs; ++p) {
+        for (std::int64_t p = 0; p < pairs; ++p) {
             exchangePair(lanes[0], menCount, womenCount);
             exchangePair(lanes[1], menCount, womenCount);
         }
@@ -53,9 +53,9 @@ void portableExchanges(const ExchangeRun& run, const std::uint32_t* starts, long
     for (int l = 0; l < 2; ++l) out[l] = {packed(lanes[l].men, menCount), packed(lanes[l].women, womenCount)};
 }
 
-long portableFirstAccepted(const QuestionSearch& search, std::uint32_t y, long count) {
+std::int64_t portableFirstAccepted(const QuestionSearch& search, std::uint32_t y, std::int64_t count) {
     const int bank = search.bankSize;
-    for (long t = 0; t < count; ++t, y = search.whole(y)) {
+    for (std::int64_t t = 0; t < count; ++t, y = search.whole(y)) {
         bool repeated = false;
         if (bank <= 64) {
             std::uint64_t seen = 0;

@@ -42,16 +42,16 @@ AMORI_SSE41 std::uint64_t nibbles128(__m128i p) {
 
 // The four lanes' states in one register; each lane's reorderings in one
 // register per group, shuffled by the row its lane's slots pick.
-AMORI_SSE41 void sse41Exchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out) {
+AMORI_SSE41 void sse41Exchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out) {
     const __m128i men = _mm_set1_epi32(run.men), women = _mm_set1_epi32(run.women);
-    const long pairs = run.pairs;
+    const std::int64_t pairs = run.pairs;
     const __m128i unmoved = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(starts));
     __m128i pm0 = unmoved, pm1 = unmoved, pm2 = unmoved, pm3 = unmoved;
     __m128i pw0 = unmoved, pw1 = unmoved, pw2 = unmoved, pw3 = unmoved;
-    for (long t = 0; t < count; ++t) {
+    for (std::int64_t t = 0; t < count; ++t) {
         y = step128(y, run.skip);
-        for (long p = 0; p < pairs; ++p) {
+        for (std::int64_t p = 0; p < pairs; ++p) {
             const __m128i y1 = step128(y, kPairStep1), y2 = step128(y, kPairStep2), y3 = step128(y, kPairStep3);
             y = step128(y, kPairStep4);
             const __m128i m = rowOffsets(y1, y2, men), w = rowOffsets(y3, y, women);

@@ -40,16 +40,16 @@ std::uint64_t nibbles(v128_t p) {
 
 // The four lanes' states in one vector; each lane's reorderings in one
 // vector per group, swizzled by the row its lane's slots pick.
-void wasmExchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out) {
+void wasmExchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out) {
     const v128_t men = wasm_i32x4_splat(run.men), women = wasm_i32x4_splat(run.women);
-    const long pairs = run.pairs;
+    const std::int64_t pairs = run.pairs;
     const v128_t unmoved = wasm_i8x16_make(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     v128_t y = wasm_v128_load(starts);
     v128_t pm0 = unmoved, pm1 = unmoved, pm2 = unmoved, pm3 = unmoved;
     v128_t pw0 = unmoved, pw1 = unmoved, pw2 = unmoved, pw3 = unmoved;
-    for (long t = 0; t < count; ++t) {
+    for (std::int64_t t = 0; t < count; ++t) {
         y = step(y, run.skip);
-        for (long p = 0; p < pairs; ++p) {
+        for (std::int64_t p = 0; p < pairs; ++p) {
             const v128_t y1 = step(y, kPairStep1), y2 = step(y, kPairStep2), y3 = step(y, kPairStep3);
             y = step(y, kPairStep4);
             const v128_t m = rowOffsets(y1, y2, men), w = rowOffsets(y3, y, women);

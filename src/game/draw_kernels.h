@@ -35,7 +35,7 @@ constexpr Reorder then(Reorder earlier, Reorder later) {
 // and the jump past an attempt's question numbers to its first pair.
 struct ExchangeRun {
     int men, women;
-    long pairs;
+    std::int64_t pairs;
     Jump skip;
 };
 
@@ -56,10 +56,10 @@ struct DrawKernelInfo {
     bool (*runsHere)();
     // `count` attempts' exchanges in each lane, lane l from the scaled start
     // starts[l]; lane l's reordering in out[l].
-    void (*exchanges)(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out);
+    void (*exchanges)(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out);
     // The first of `count` attempts from the scaled start y whose questions
     // all differ, counted from 0; -1 when none does.
-    long (*firstAccepted)(const QuestionSearch& search, std::uint32_t y, long count);
+    std::int64_t (*firstAccepted)(const QuestionSearch& search, std::uint32_t y, std::int64_t count);
 };
 
 // Every kernel this build holds, the portable one first.
@@ -72,5 +72,5 @@ const DrawKernelInfo& drawKernel(DrawKernel id);
 DrawKernel bestDrawKernel();
 
 // The kernels by processor, each defined in its own file.
-void portableExchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out);
-long portableFirstAccepted(const QuestionSearch& search, std::uint32_t y, long count);
+void portableExchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out);
+std::int64_t portableFirstAccepted(const QuestionSearch& search, std::uint32_t y, std::int64_t count);

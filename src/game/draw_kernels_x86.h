@@ -18,12 +18,12 @@ constexpr int kSse41Lanes = 4;
 constexpr int kAvx2Lanes = 16;
 constexpr int kAvx512Lanes = 32;
 
-void sse41Exchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out);
-void avx2Exchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out);
-long avx2FirstAccepted(const QuestionSearch& search, std::uint32_t y, long count);
-void avx512Exchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out);
-void avx512IfmaExchanges(const ExchangeRun& run, const std::uint32_t* starts, long count, Reorder* out);
-long avx512FirstAccepted(const QuestionSearch& search, std::uint32_t y, long count);
+void sse41Exchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out);
+void avx2Exchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out);
+std::int64_t avx2FirstAccepted(const QuestionSearch& search, std::uint32_t y, std::int64_t count);
+void avx512Exchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out);
+void avx512IfmaExchanges(const ExchangeRun& run, const std::uint32_t* starts, std::int64_t count, Reorder* out);
+std::int64_t avx512FirstAccepted(const QuestionSearch& search, std::uint32_t y, std::int64_t count);
 #else
 #define AMORI_DRAW_X86 0
 #endif

@@ -25,7 +25,7 @@ struct Jump {
 constexpr Jump followedBy(Jump first, Jump then) { return {then.mul * first.mul, then.mul * first.add + then.add}; }
 
 // count steps, by squaring: O(log count).
-constexpr Jump stepsOf(long count) {
+constexpr Jump stepsOf(std::int64_t count) {
     Jump result, power{kRandomMultiplier, kRandomIncrement};
     for (; count > 0; count >>= 1) {
         if (count & 1) result = followedBy(result, power);
@@ -38,7 +38,7 @@ constexpr Jump stepsOf(long count) {
 // increment.
 constexpr std::uint32_t scaled(std::uint32_t state) { return state << 8; }
 constexpr std::uint32_t unscaled(std::uint32_t y) { return y >> 8; }
-constexpr Jump scaledSteps(long count) {
+constexpr Jump scaledSteps(std::int64_t count) {
     const Jump j = stepsOf(count);
     return {j.mul, j.add << 8};
 }

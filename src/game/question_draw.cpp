@@ -54,7 +54,7 @@ namespace {
 // What every attempt looks like, in scaled states.
 struct Attempts {
     int questions = 0, men = 0, women = 0, bankSize = 0;
-    long pairs = 0, numbersEach = 0;
+    std::int64_t pairs = 0, numbersEach = 0;
     Jump whole;                       // from one attempt's start to the next
     std::vector<Jump> questionSteps;  // slot k: from the start to the number of question k + 1
     ExchangeRun run() const { return {men, women, pairs, scaledSteps(questions)}; }
@@ -67,7 +67,7 @@ Attempts attemptsFor(const GameSettings& settings, int bankSize) {
     a.men = settings.menCount;
     a.women = settings.womenCount;
     a.bankSize = bankSize;
-    a.pairs = static_cast<long>(a.questions) * (a.questions - 1) / 2;
+    a.pairs = static_cast<std::int64_t>(a.questions) * (a.questions - 1) / 2;
     a.numbersEach = a.questions + 4 * a.pairs;
     a.whole = scaledSteps(a.numbersEach);
     for (int k = 1; k <= a.questions; ++k) a.questionSteps.push_back(scaledSteps(k));
@@ -78,37 +78,37 @@ Attempts attemptsFor(const GameSettings& settings, int bankSize) {
 // start y, as one reordering. The attempts are dealt to the kernel's lanes in
 // equal stretches; what is left over when there are fewer than one per lane
 // goes to as many lanes as it fills, the others running idle.
-Reorder exchangesOf(const DrawKernelInfo& kernel, const Attempts& a, std::uint32_t y, long first, long count,
-                    long attemptsPerLane) {
+Reorder exchangesOf(const DrawKernelInfo& kernel, const Attempts& a, std::uint32_t y, std::int64_t first, std::int64_t count,
+                    std::int64_t attemptsPerLane) {
     const ExchangeRun run = a.run();
-    const long lanes = kernel.lanes;
+    const std::int64_t lanes = kernel.lanes;
     std::uint32_t starts[kMaxLanes] = {};
     Reorder out[kMaxLanes];
     Reorder whole = kNothingMoved;
-    for (long t = first, end = first + count; t < end;) {
-        long each = std::max(1L, (end - t) / lanes);
+    for (std::int64_t t = first, end = first + count; t < end;) {
+        std::int64_t each = std::max(std::int64_t{1}, (end - t) / lanes);
         if (attemptsPerLane > 0) each = std::min(each, attemptsPerLane);
-        const long used = std::min(lanes, (end - t) / each);
+        const std::int64_t used = std::min(lanes, (end - t) / each);
         const Jump toNextLane = scaledSteps(each * a.numbersEach);
         starts[0] = scaledSteps(t * a.numbersEach)(y);
-        for (long l = 1; l < used; ++l) starts[l] = toNextLane(starts[l - 1]);
+        for (std::int64_t l = 1; l < used; ++l) starts[l] = toNextLane(starts[l - 1]);
         kernel.exchanges(run, starts, each, out);
-        for (long l = 0; l < used; ++l) whole = then(whole, out[l]);
+        for (std::int64_t l = 0; l < used; ++l) whole = then(whole, out[l]);
         t += used * each;
     }
     return whole;
 }
 
 // How many stretches the exchanges of `count` attempts are worth.
-long stretchesFor(const Attempts& a, long count, const DrawWorkers& workers) {
-    const long byNumbers = workers.minNumbersEach > 0 ? count * a.numbersEach / workers.minNumbersEach : count;
-    return std::clamp(std::min<long>(workers.threads, byNumbers), 1L, std::max(count, 1L));
+std::int64_t stretchesFor(const Attempts& a, std::int64_t count, const DrawWorkers& workers) {
+    const std::int64_t byNumbers = workers.minNumbersEach > 0 ? count * a.numbersEach / workers.minNumbersEach : count;
+    return std::clamp(std::min<std::int64_t>(workers.threads, byNumbers), std::int64_t{1}, std::max(count, std::int64_t{1}));
 }
 
 // Stretch k of `stretches` over `count` attempts.
-Reorder stretch(const DrawKernelInfo& kernel, const Attempts& a, std::uint32_t y, long count, long k, long stretches,
-                long attemptsPerLane) {
-    const long first = count * k / stretches, last = count * (k + 1) / stretches;
+Reorder stretch(const DrawKernelInfo& kernel, const Attempts& a, std::uint32_t y, std::int64_t count, std::int64_t k, std::int64_t stretches,
+                std::int64_t attemptsPerLane) {
+    const std::int64_t first = count * k / stretches, last = count * (k + 1) / stretches;
     return exchangesOf(kernel, a, y, first, last - first, attemptsPerLane);
 }
 
@@ -122,25 +122,25 @@ struct Region {
     const Attempts& a;
     std::uint32_t y;
     DrawWorkers workers;
-    long block;
-    std::atomic<long> nextBlock{1};
-    std::atomic<long> found;
+    std::int64_t block;
+    std::atomic<std::int64_t> nextBlock{1};
+    std::atomic<std::int64_t> found;
     std::vector<Reorder> parts;  // one per stretch, made before the workers start
-    long participants = 1;       // set before the calling thread reaches the meeting
+    std::int64_t participants = 1;       // set before the calling thread reaches the meeting
 
-    Region(const DrawKernelInfo& k, const Attempts& at, std::uint32_t start, DrawWorkers w, long b, long knownBefore)
+    Region(const DrawKernelInfo& k, const Attempts& at, std::uint32_t start, DrawWorkers w, std::int64_t b, std::int64_t knownBefore)
         : kernel(k), a(at), y(start), workers(w), block(b), found(knownBefore),
           parts(static_cast<std::size_t>(std::max(w.threads, 1))) {}
 
     void search() {
         const QuestionSearch s = a.search();
         for (;;) {
-            const long first = nextBlock.fetch_add(1) * block;
+            const std::int64_t first = nextBlock.fetch_add(1) * block;
             if (first > found.load()) return;
-            const long inBlock = kernel.firstAccepted(s, scaledSteps(first * a.numbersEach)(y), block);
+            const std::int64_t inBlock = kernel.firstAccepted(s, scaledSteps(first * a.numbersEach)(y), block);
             if (inBlock >= 0) {
-                const long hit = first + inBlock;
-                long earliest = found.load();
+                const std::int64_t hit = first + inBlock;
+                std::int64_t earliest = found.load();
                 while (hit < earliest && !found.compare_exchange_weak(earliest, hit)) {
                 }
                 return;
@@ -149,28 +149,28 @@ struct Region {
     }
 
     // Worker k's stretches once the accepted attempt is known.
-    void exchanges(long k) {
-        const long count = found.load() + 1, stretches = stretchesFor(a, count, workers);
-        for (long s = k; s < stretches; s += participants)
+    void exchanges(std::int64_t k) {
+        const std::int64_t count = found.load() + 1, stretches = stretchesFor(a, count, workers);
+        for (std::int64_t s = k; s < stretches; s += participants)
             parts[static_cast<std::size_t>(s)] = stretch(kernel, a, y, count, s, stretches, workers.attemptsPerLane);
     }
 
     Reorder composed() const {
         Reorder whole = kNothingMoved;
-        const long stretches = stretchesFor(a, found.load() + 1, workers);
-        for (long s = 0; s < stretches; ++s) whole = then(whole, parts[static_cast<std::size_t>(s)]);
+        const std::int64_t stretches = stretchesFor(a, found.load() + 1, workers);
+        for (std::int64_t s = 0; s < stretches; ++s) whole = then(whole, parts[static_cast<std::size_t>(s)]);
         return whole;
     }
 };
 
-constexpr long kNotFound = std::numeric_limits<long>::max();
+constexpr std::int64_t kNotFound = std::numeric_limits<std::int64_t>::max();
 
 // Runs the region on up to `threads` workers, the calling thread included.
-void runRegion(Region& r, long threads, bool searching) {
+void runRegion(Region& r, std::int64_t threads, bool searching) {
 #if AMORI_DRAW_THREADS
     if (threads > 1) {
         std::barrier<> met(threads);
-        auto work = [&r, &met, searching](long k) {
+        auto work = [&r, &met, searching](std::int64_t k) {
             if (searching) r.search();
             met.arrive_and_wait();
             r.exchanges(k);
@@ -180,14 +180,14 @@ void runRegion(Region& r, long threads, bool searching) {
         // always reached.
         std::vector<std::thread> helpers;
         helpers.reserve(static_cast<std::size_t>(threads - 1));
-        for (long k = 1; k < threads; ++k) {
+        for (std::int64_t k = 1; k < threads; ++k) {
             try {
-                helpers.emplace_back(work, static_cast<long>(helpers.size()) + 1);
+                helpers.emplace_back(work, static_cast<std::int64_t>(helpers.size()) + 1);
             } catch (const std::system_error&) {
                 (void)met.arrive_and_drop();  // no thread to be had: one worker fewer
             }
         }
-        r.participants = static_cast<long>(helpers.size()) + 1;
+        r.participants = static_cast<std::int64_t>(helpers.size()) + 1;
         work(0);
         for (std::thread& helper : helpers) helper.join();
         return;
@@ -233,20 +233,20 @@ void drawQuestions(Game& game) {
     drawFromCurrentState(game);
 }
 
-long drawFromCurrentState(Game& game, DrawWorkers workers) {
+std::int64_t drawFromCurrentState(Game& game, DrawWorkers workers) {
     workers.threads = std::max(workers.threads, 1);
     const Attempts a = attemptsFor(game.settings, game.bankSize);
     const DrawKernelInfo& kernel = drawKernel(workers.kernel);
     const std::uint32_t start = scaled(game.console.randomState);
 
     // Most draws end in the first block of attempts, searched here alone.
-    const long block = std::max(1L, workers.minNumbersEach / 64);
-    const long inFirst = kernel.firstAccepted(a.search(), start, block);
+    const std::int64_t block = std::max(std::int64_t{1}, workers.minNumbersEach / 64);
+    const std::int64_t inFirst = kernel.firstAccepted(a.search(), start, block);
     Region region(kernel, a, start, workers, block, inFirst >= 0 ? inFirst : kNotFound);
-    const long threads = inFirst >= 0 ? stretchesFor(a, inFirst + 1, workers) : workers.threads;
+    const std::int64_t threads = inFirst >= 0 ? stretchesFor(a, inFirst + 1, workers) : workers.threads;
     runRegion(region, threads, inFirst < 0);
 
-    const long before = region.found.load();
+    const std::int64_t before = region.found.load();
     const std::uint32_t accepted = scaledSteps(before * a.numbersEach)(start);
     for (int k = 1; k <= a.questions; ++k)
         game.drawnQuestions[static_cast<std::size_t>(k)] =

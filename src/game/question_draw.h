@@ -10,9 +10,9 @@
 // code only from a function's next call, so one long call would run the
 // whole draw unoptimised.
 #if defined(__EMSCRIPTEN__)
-constexpr long kAttemptsPerLaneRun = 1024;
+constexpr std::int64_t kAttemptsPerLaneRun = 1024;
 #else
-constexpr long kAttemptsPerLaneRun = 0;
+constexpr std::int64_t kAttemptsPerLaneRun = 0;
 #endif
 
 // How the draw shares out its work. The workers start and finish inside the
@@ -22,11 +22,11 @@ struct DrawWorkers {
     // Fewer workers when each would get fewer random numbers than this; the
     // search for the accepted attempt deals out blocks of minNumbersEach / 64
     // attempts.
-    long minNumbersEach = 1L << 18;
+    std::int64_t minNumbersEach = std::int64_t{1} << 18;
     DrawKernel kernel = bestDrawKernel();  // the portable one where this one is missing
     // At most this many attempts per lane in one run of the kernel (0: as
     // many as fit), so that even a short draw is split among lanes.
-    long attemptsPerLane = kAttemptsPerLaneRun;
+    std::int64_t attemptsPerLane = kAttemptsPerLaneRun;
 };
 // As many workers as the processors this process may run on (its CPU
 // affinity), and the fastest kernel; one worker where the build has no
@@ -39,6 +39,6 @@ void drawQuestions(Game& game);
 // questions (the list has its N + 1 slots already) with different bank
 // numbers and reorders both name lists, one exchange per list for every pair
 // of slots of every attempt. Returns the number of attempts made.
-long drawFromCurrentState(Game& game, DrawWorkers workers = machineWorkers());
+std::int64_t drawFromCurrentState(Game& game, DrawWorkers workers = machineWorkers());
 // 0: the men are questioned first; 1: the women.
 int tossCoin(Game& game);

@@ -7,3 +7,7 @@
 #include <string>
 
 void complain(const std::string& what);
+
+// The same line for a message without holes, written without allocating
+// anything: for when memory has run out.
+void complainWithoutMemory(const char* what);

@@ -92,8 +92,10 @@ constexpr Message kMessages[] = {
     // The program.
     {"write error on standard output", "errore di scrittura sullo standard output"},
     {"unexpected failure", "errore imprevisto"},
+    {"out of memory", "memoria esaurita"},
     {"no terminal and no window display to play in (try --terminal or --window)",
      "nessun terminale né finestra in cui giocare (provare --terminal o --window)"},
+    {"this system has no such display", "questo sistema non ha lo schermo richiesto"},
     // The terminal's refusals.
     {"this build has no terminal display (it was built without ncursesw)",
      "questa versione non ha il terminale come schermo (è compilata senza ncursesw)"},
@@ -105,6 +107,8 @@ constexpr Message kMessages[] = {
      "il terminale misura {} x {}; il gioco richiede almeno {} x {}"},
     {"no UTF-8 locale available; the game draws its screens in UTF-8",
      "nessuna localizzazione UTF-8 disponibile; il gioco disegna in UTF-8"},
+    {"the locale's character set is {}; the game's screens need UTF-8",
+     "il set di caratteri della localizzazione è {}; il gioco disegna in UTF-8"},
     {"TERM is not set, so the terminal type is unknown",
      "TERM non è impostata, quindi il tipo di terminale è sconosciuto"},
     {"unknown terminal type \"{}\"", "tipo di terminale \"{}\" sconosciuto"},
@@ -160,18 +164,42 @@ bool matches(std::string_view pattern, std::string_view text, std::vector<std::s
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
+// A locale's or a LANGUAGE entry's language: "it" of "it_IT.UTF-8@euro".
+std::string_view languageCode(std::string_view name) { return name.substr(0, name.find_first_of("_.@")); }
+
 }  // namespace
 
 std::span<const Message> messageTable() { return kMessages; }
 
+Language languageOf(const char* language, const char* lcAll, const char* lcMessages, const char* lang) {
+    std::string_view locale;
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (isSet(value)) {
+            locale = value;
+            break;
+        }
+    }
+    if (locale.empty() || locale == "C" || locale == "POSIX") return Language::English;
+    if (isSet(language)) {
+        std::string_view list = language;
+        for (;;) {
+            const std::size_t colon = list.find(':');
+            const std::string_view code = languageCode(list.substr(0, colon));
+            if (code == "it") return Language::Italian;
+            if (code == "en") return Language::English;
+            if (colon == std::string_view::npos) return Language::English;
+            list.remove_prefix(colon + 1);
+        }
+    }
+    return languageCode(locale) == "it" ? Language::Italian : Language::English;
+}
+
 Language languageOf(const char* lcAll, const char* lcMessages, const char* lang) {
-    for (const char* value : {lcAll, lcMessages, lang})
-        if (isSet(value)) return std::string_view(value).starts_with("it") ? Language::Italian : Language::English;
-    return Language::English;
+    return languageOf(nullptr, lcAll, lcMessages, lang);
 }
 
 Language environmentLanguage() {
-    return languageOf(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return languageOf(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts) {
@@ -183,6 +211,13 @@ std::string wordIn(const Message& message, Language language, const std::vector<
         text += fixed[i];
     }
     return text;
+}
+
+std::string_view twinOf(std::string_view english, Language language) {
+    if (language == Language::English) return english;
+    for (const Message& message : kMessages)
+        if (message.english == english) return message.italian;
+    return english;
 }
 
 std::string translated(const std::string& english, Language language) {

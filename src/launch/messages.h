@@ -32,9 +32,15 @@ extern const Message kTryHelpMessage;
 // Every row, the three above included.
 std::span<const Message> messageTable();
 
-// The language of the messages, from the first of LC_ALL, LC_MESSAGES and
-// LANG that is set and not empty, as POSIX orders them: Italian where it
-// starts with "it", English otherwise. Null stands for an unset variable.
+// The language of the messages, chosen as gettext chooses it. The locale of
+// messages is the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty, as POSIX orders them. Unless that locale is C (or POSIX, or none is
+// set), LANGUAGE, a list of languages split by colons, comes first: its
+// first entry in Italian or English decides, and English when none is.
+// Otherwise the locale's own language: Italian where it is "it" (the part
+// before any "_", "." or "@"), English otherwise. Null stands for an unset
+// variable; the three-argument form is LANGUAGE unset.
+Language languageOf(const char* language, const char* lcAll, const char* lcMessages, const char* lang);
 Language languageOf(const char* lcAll, const char* lcMessages, const char* lang);
 // The same, from this process's environment.
 Language environmentLanguage();
@@ -42,6 +48,10 @@ Language environmentLanguage();
 // The text of a row in a language, its holes filled in order with parts
 // (holes beyond the parts stay empty).
 std::string wordIn(const Message& message, Language language, const std::vector<std::string>& parts = {});
+
+// The twin of a row without holes, found without allocating anything; the
+// message itself when the language is English or no row is it.
+std::string_view twinOf(std::string_view english, Language language);
 
 // An English message in the language: the twin of the row it matches, with
 // the row's holes filled by what the message had there; the message itself

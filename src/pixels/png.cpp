@@ -1,116 +1,84 @@
-// A PNG writer with stored deflate blocks: no compression, so the file is a
-// little larger than the image, but there is nothing to get wrong in it.
+// The PNG writer: libpng into memory. Palette images are written unfiltered
+// (their rows are numbers, not samples, so filters only hide their
+// repeats from zlib); RGB images with libpng's choice of filter per row.
 #include "pixels/png.h"
+
+#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <string_view>
 
 namespace {
 
-const std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+void append(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void noFlush(png_structp) {}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// Writes the file into out; false when libpng refused it. libpng reports a
+// fault by longjmp back to the setjmp here: every object this function
+// owns is plain data, so nothing is skipped that needed destroying.
+bool write(png_structp png, png_infop info, std::vector<std::uint8_t>* out, int width, int height,
+           int colourType, std::size_t rowBytes, const std::uint8_t* samples, std::span<const std::uint32_t> palette,
+           int transparent) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, out, append, noFlush);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::array<png_color, 256> entries{};
+    std::array<png_byte, 256> alpha{};
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            entries[i] = png_color{static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
+                                   static_cast<png_byte>(palette[i])};
+        png_set_PLTE(png, info, entries.data(), static_cast<int>(palette.size()));
+        if (transparent >= 0 && static_cast<std::size_t>(transparent) < palette.size()) {
+            // Entries after the transparent one stay opaque without being listed.
+            std::fill(alpha.begin(), alpha.end(), 0xFF);
+            alpha[static_cast<std::size_t>(transparent)] = 0;
+            png_set_tRNS(png, info, alpha.data(), transparent + 1, nullptr);
+        }
     }
-    return table;
-}();
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) c = kCrcTable[(c ^ data[i]) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, samples + static_cast<std::size_t>(y) * rowBytes);
+    png_write_end(png, nullptr);
+    return true;
 }
 
-std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : data) {
-        a = (a + byte) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    return (b << 16) | a;
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void putChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    put32(out, crc32(out.data() + start, out.size() - start));
-}
-
-// The zlib stream of raw: a header, stored blocks of at most 65535 bytes,
-// and the Adler-32 of raw.
-std::vector<std::uint8_t> storedZlib(const std::vector<std::uint8_t>& raw) {
-    std::vector<std::uint8_t> out = {0x78, 0x01};  // deflate, 32 KB window, no preset dictionary
-    std::size_t done = 0;
-    do {
-        const std::size_t size = std::min<std::size_t>(raw.size() - done, 65535);
-        const bool last = done + size == raw.size();
-        out.push_back(last ? 1 : 0);
-        const auto len = static_cast<std::uint16_t>(size);
-        const auto nlen = static_cast<std::uint16_t>(~len);
-        out.insert(out.end(), {static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8),
-                               static_cast<std::uint8_t>(nlen), static_cast<std::uint8_t>(nlen >> 8)});
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(done),
-                   raw.begin() + static_cast<std::ptrdiff_t>(done + size));
-        done += size;
-    } while (done < raw.size());
-    put32(out, adler32(raw));
-    return out;
-}
-
-// Colour type 2 is RGB, 3 is palette; samplesPerPixel bytes per pixel.
-std::vector<std::uint8_t> encode(int width, int height, std::uint8_t colourType, int samplesPerPixel,
-                                 std::span<const std::uint8_t> samples, const std::vector<std::uint8_t>& plte,
-                                 const std::vector<std::uint8_t>& trns) {
-    const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(samplesPerPixel);
-    std::vector<std::uint8_t> raw;
-    raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // filter type: none
-        const auto row = samples.subspan(static_cast<std::size_t>(y) * rowBytes, rowBytes);
-        raw.insert(raw.end(), row.begin(), row.end());
-    }
-
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    put32(header, static_cast<std::uint32_t>(width));
-    put32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, colourType, 0, 0, 0});  // depth, colour type, deflate, no filter, no interlace
-    putChunk(out, "IHDR", header);
-    if (!plte.empty()) putChunk(out, "PLTE", plte);
-    if (!trns.empty()) putChunk(out, "tRNS", trns);
-    putChunk(out, "IDAT", storedZlib(raw));
-    putChunk(out, "IEND", {});
+// Colour type PNG_COLOR_TYPE_RGB or _PALETTE, rowBytes bytes a row.
+std::vector<std::uint8_t> encode(int width, int height, int colourType, std::size_t rowBytes,
+                                 std::span<const std::uint8_t> samples, std::span<const std::uint32_t> palette,
+                                 int transparent) {
+    std::vector<std::uint8_t> out;
+    if (width <= 0 || height <= 0 || samples.size() < rowBytes * static_cast<std::size_t>(height) ||
+        palette.size() > 256)
+        return out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+    if (!png) return out;
+    png_infop info = png_create_info_struct(png);
+    if (!info || !write(png, info, &out, width, height, colourType, rowBytes, samples.data(), palette, transparent))
+        out.clear();
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> encodePngRgb(int width, int height, std::span<const std::uint8_t> rgb) {
-    return encode(width, height, 2, 3, rgb, {}, {});
+    return encode(width, height, PNG_COLOR_TYPE_RGB, static_cast<std::size_t>(std::max(width, 0)) * 3, rgb, {}, -1);
 }
 
 std::vector<std::uint8_t> encodePngPalette(int width, int height, std::span<const std::uint8_t> numbers,
                                            std::span<const std::uint32_t> palette, int transparent) {
-    std::vector<std::uint8_t> plte;
-    for (std::uint32_t rgb : palette)
-        plte.insert(plte.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                                 static_cast<std::uint8_t>(rgb)});
-    std::vector<std::uint8_t> trns;
-    if (transparent >= 0) {
-        trns.assign(static_cast<std::size_t>(transparent) + 1, 0xFF);  // entries after it stay opaque
-        trns.back() = 0;
-    }
-    return encode(width, height, 3, 1, numbers, plte, trns);
+    return encode(width, height, PNG_COLOR_TYPE_PALETTE, static_cast<std::size_t>(std::max(width, 0)), numbers,
+                  palette, transparent);
 }
 
 std::vector<std::uint8_t> encodePicturePng(const Picture& picture, int scale) {

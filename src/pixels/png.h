@@ -1,10 +1,10 @@
-// PNG files written without a compression library: the image data goes in
-// stored (uncompressed) deflate blocks, so any PNG reader opens them. Used
-// for screenshots of the picture, test captures and the program's icons.
+// PNG files of the picture, written through libpng with zlib's strongest
+// compression. Used for screenshots of the picture, test captures and the
+// program's icons; not by the web page, which never writes a file.
 //
-// Invariants: the bytes are a complete PNG file (signature, IHDR, optional
-// PLTE and tRNS, one IDAT, IEND), every chunk with its CRC-32 and the image
-// data with its Adler-32; 8 bits per sample, no interlacing, no filtering.
+// Invariants: the bytes are a complete PNG file, 8 bits per sample, no
+// interlacing; an image that libpng refuses (no pixels, too large) gives
+// an empty vector.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "console/platform.h"
+#include "host/host.h"
+
+// The systems the terminal display exists on (its row in the program's table).
+inline constexpr unsigned kTerminalSystems = kPosixHost;
 
 // True when this build has the terminal display (ncursesw was found).
 bool terminalBuilt();

@@ -18,6 +18,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -31,8 +32,8 @@
 #include <unistd.h>
 
 #include "pc/cp437.h"
-#include "posix/local_clock.h"
-#include "posix/signal_defaults.h"
+#include "host/host.h"
+#include "host/posix/signal_defaults.h"
 #include "terminal/terminal_colours.h"
 #include "pc/key_bytes.h"
 #include "terminal/terminal_keys.h"
@@ -67,10 +68,49 @@ bool isUtf8Codeset() {
     return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
-// The glyphs need a UTF-8 character type; the user's, else a built-in one.
-bool useUtf8() {
-    std::setlocale(LC_CTYPE, "");
+// The locale the players chose for the character type: the first of
+// LC_ALL, LC_CTYPE and LANG set; "" for none, C or POSIX.
+std::string chosenCtype() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        if (std::strcmp(value, "C") == 0 || std::strcmp(value, "POSIX") == 0) return {};
+        return value;
+    }
+    return {};
+}
+
+// The character set a locale's name gives ("ISO-8859-1" of
+// "it_IT.ISO-8859-1@euro"), "" when it names none.
+std::string codesetInName(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return {};
+    const std::string rest = name.substr(dot + 1);
+    return rest.substr(0, rest.find('@'));
+}
+
+bool namesUtf8(const std::string& set) {
+    std::string plain;
+    for (char c : set)
+        if (c != '-' && c != '_') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return plain == "utf8";
+}
+
+// The glyphs need a UTF-8 character type: the players' own; with none chosen
+// (or one this system lacks that says nothing against UTF-8), a built-in
+// one. A locale in another character set is a terminal that would show
+// the glyphs as garbage: its set is returned, for the refusal.
+bool useUtf8(std::string& otherSet) {
+    const std::string chosen = chosenCtype();
+    const bool exists = std::setlocale(LC_CTYPE, "") != nullptr;
     if (isUtf8Codeset()) return true;
+    if (!chosen.empty()) {
+        const std::string set = exists ? std::string(nl_langinfo(CODESET)) : codesetInName(chosen);
+        if (!set.empty() && !namesUtf8(set)) {
+            otherSet = set;
+            return false;
+        }
+    }
     for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
         if (std::setlocale(LC_CTYPE, name) && isUtf8Codeset()) return true;
     }
@@ -83,6 +123,11 @@ std::string tooSmall(int columns, int rows) {
 }
 
 std::string unknownType(const char* term) { return std::string("unknown terminal type \"") + term + "\""; }
+
+// A library call that failed for want of memory says so in its own way (no
+// such locale, no such terminal type): memory is looked at before believing it.
+constexpr const char* kOutOfMemory = "out of memory";
+std::string unlessMemoryShort(std::string problem) { return memoryShort() ? kOutOfMemory : problem; }
 
 std::string utf8(char32_t c) {
     std::string out;
@@ -118,11 +163,15 @@ std::string refusalBeforeCurses() {
                std::to_string(size.ws_row) + "; " + std::to_string(kNeedColumns) + " x " + std::to_string(kNeedRows) +
                " needed)";
     if (size.ws_col < kNeedColumns || size.ws_row < kNeedRows) return tooSmall(size.ws_col, size.ws_row);
-    if (!useUtf8()) return "no UTF-8 locale available; the game draws its screens in UTF-8";
+    std::string otherSet;
+    if (!useUtf8(otherSet)) {
+        if (!otherSet.empty()) return "the locale's character set is " + otherSet + "; the game's screens need UTF-8";
+        return unlessMemoryShort("no UTF-8 locale available; the game draws its screens in UTF-8");
+    }
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal type is unknown";
     // The type is checked on its own first: a newterm that fails loses memory.
-    if (!knownTerminalType(term, STDOUT_FILENO)) return unknownType(term);
+    if (!knownTerminalType(term, STDOUT_FILENO)) return unlessMemoryShort(unknownType(term));
     return {};
 }
 
@@ -159,7 +208,8 @@ bool TerminalPlatform::startCurses(std::string& problem) {
     set_escdelay(25);
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
-        problem = unknownType(term.c_str());
+        putModesBack();  // whatever newterm set before it failed
+        problem = unlessMemoryShort(unknownType(term.c_str()));
         return false;
     }
     set_term(curses_);
@@ -292,12 +342,12 @@ void TerminalPlatform::send(const std::string& bytes) {
 void TerminalPlatform::resized() {
     send(screen_.plain());
     werase(stdscr);
+    buildResetSequence(LINES);
     tooSmall_ = LINES < kNeedRows || COLS < kNeedColumns;
     if (tooSmall_) {
         showNotice();
         return;
     }
-    buildResetSequence(LINES);
     if (!firstDraw_) clearok(curscr, TRUE);  // the first update clears anyway
     firstDraw_ = false;
     wnoutrefresh(stdscr);

@@ -8,16 +8,18 @@
 #include "terminal/terminal_signals.h"
 
 #include <curses.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 
-#include "posix/signal_defaults.h"
+#include "host/posix/signal_defaults.h"
 #include "terminal/terminal_terminfo.h"
 
 namespace {
@@ -53,9 +55,12 @@ struct termios gSavedOutput {};
 bool gHaveSaved = false;
 sigset_t gFlagSignals;
 // Two reset sequences: the one in use, and the one rebuilt after a resize. A
-// handler reads whichever gResetIndex names, never one being written.
+// handler reads whichever gResetIndex names, never one being written. The
+// first `modes` bytes put the terminal's modes back; the rest leaves the
+// alternate screen, which endwin() does itself on the orderly way out.
 struct ResetSequence {
     char bytes[512];
+    std::size_t modes;
     std::size_t length;
 };
 ResetSequence gReset[2];
@@ -76,15 +81,32 @@ void putModesBackNow(int when) {
     tcsetattr(STDOUT_FILENO, when, &gSavedOutput);
 }
 
-// Async-signal-safe: only write() and tcsetattr().
+// write() alone, so a signal handler may call it; a short write is finished,
+// and a terminal that is gone ends it.
+void writeAll(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(STDOUT_FILENO, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+// Async-signal-safe: only write() and tcsetattr(). The same bytes as the
+// orderly way out, with the alternate screen left by them too.
 void emergencyRestore() {
     if (!gTaken.exchange(false)) return;
     const ResetSequence& reset = gReset[gResetIndex.load()];
-    if (reset.length > 0) {
-        ssize_t written = write(STDOUT_FILENO, reset.bytes, reset.length);
-        (void)written;
-    }
+    writeAll(reset.bytes, reset.length);
     putModesBackNow(TCSANOW);
+}
+
+// The terminal's rows now, which may differ from curses' count when a resize
+// has not been read yet; 0 when it does not say.
+int rowsNow() {
+    struct winsize size {};
+    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
 }
 
 void onFaultSignal(int sig, siginfo_t* info, void*) {
@@ -164,16 +186,24 @@ void armLastResorts() {
     gPreviousTerminate = std::set_terminate(onTerminate);
 }
 
-// What endwin() would send, worked out now so a fault handler can send it.
+// Worked out ahead, so a fault handler can send it: the whole screen as the
+// scroll region (the grid's scrolls set a region of their own, and a
+// terminal keeps it across the switch back to the main screen), attributes
+// off, the cursor shown, the cursor keys in their normal mode, insert mode
+// off and autowrap on; then the main screen. Origin mode and mouse reporting
+// are never turned on by the game or by curses (no mouse is asked for), so
+// they are left as they were found.
 void buildResetSequence(int lines) {
     const int next = gResetIndex.load() == 0 ? 1 : 0;
     ResetSequence& reset = gReset[next];
     reset.length = 0;
     const std::string csr = capabilityText("csr");
-    if (!csr.empty()) {
+    if (!csr.empty() && lines > 0) {
         if (const char* region = tiparm(csr.c_str(), 0, lines - 1)) appendReset(reset, region);
     }
-    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendReset(reset, capabilityText(name));
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmir", "smam"}) appendReset(reset, capabilityText(name));
+    reset.modes = reset.length;
+    appendReset(reset, capabilityText("rmcup"));
     gResetIndex.store(next);
 }
 
@@ -181,15 +211,14 @@ void markTerminalTaken() { gTaken = true; }
 bool terminalTaken() { return gTaken; }
 
 // The one restore routine for every orderly way out; safe to call twice.
+// The grid was written behind curses' back: the modes go back to normal (the
+// region for the terminal's size now), as curses believes them, before it
+// sends its own way out.
 void restoreTerminal() {
     if (!gTaken.exchange(false)) return;
-    // The grid was written behind curses' back: attributes back to normal, as
-    // curses believes them, before it sends its own way out.
-    const std::string sgr0 = capabilityText("sgr0");
-    if (!sgr0.empty()) {
-        ssize_t written = write(STDOUT_FILENO, sgr0.data(), sgr0.size());
-        (void)written;
-    }
+    if (const int rows = rowsNow(); rows > 0) buildResetSequence(rows);
+    const ResetSequence& reset = gReset[gResetIndex.load()];
+    writeAll(reset.bytes, reset.modes);
     endwin();
     putModesBack();
 }

@@ -28,14 +28,17 @@ void installSignalHandlers();
 // Restores at std::exit() and std::terminate() too.
 void armLastResorts();
 
-// The reset sequence a fault handler writes, for a terminal of `lines` rows
-// (the scroll region covers them all).
+// The reset sequence every way out writes, worked out ahead for a fault
+// handler, for a terminal of `lines` rows: the whole screen as the scroll
+// region, attributes off, cursor shown, cursor keys normal, insert mode off,
+// autowrap on, then the main screen.
 void buildResetSequence(int lines);
 
 // The terminal is now in the game's modes.
 void markTerminalTaken();
 bool terminalTaken();
-// The one restore routine: attributes, curses' way out, the saved modes.
+// The one restore routine: the reset sequence for the terminal's size now,
+// curses' way out, the saved modes.
 void restoreTerminal();
 
 // The signal that asked the program to end, or 0; setPendingEndSignal

@@ -14,7 +14,9 @@
 // stay the browser's; other keys are kept from the browser only when the
 // game takes them, never once the game is over. From the first key the game
 // takes to the end, a game is in progress: the screen is kept on and leaving
-// the page asks first.
+// the page asks first. A new version of the page, once its service worker
+// has taken over, is announced in one line (#update) on the setup screen
+// and the end page, never while a game is in progress.
 var AmoriWebLibrary = {
   $AmoriWeb__postset: 'AmoriWeb.install();',
 #if USE_PTHREADS
@@ -41,6 +43,11 @@ var AmoriWebLibrary = {
     bands: [],
     lastBands: [],
     beeps: 0,
+    worker: null,
+    updateReady: false,
+    keyLayout: null,
+    keySizes: '',
+    keySheet: null,
 
     install: function() {
       if (typeof document === 'undefined') return;  // a worker of the module with threads
@@ -64,16 +71,24 @@ var AmoriWebLibrary = {
         waiting = [imports, receiveInstance];
         return {};
       };
-      var kind = AmoriWeb.hasWasmSimd() ? '-threads' : '-threads-plain';
-      // Its module asked for at once, beside its script, which takes it up.
-      self.amoriThreadsModule = fetch(wasmBinaryFile.replace(/\.wasm$/, kind + '.wasm'), {credentials: 'same-origin'});
-      var script = document.createElement('script');
-      script.src = wasmBinaryFile.replace(/\.wasm$/, kind + '.js');
-      script.onerror = function() {
+      var oneThread = function() {
         AmoriWeb.start();
         if (waiting) AmoriWeb.instantiate(waiting[0], waiting[1]);
       };
-      document.body.appendChild(script);
+      var kind = AmoriWeb.hasWasmSimd() ? '-threads' : '-threads-plain';
+      var script = document.createElement('script');
+      script.src = wasmBinaryFile.replace(/\.wasm$/, kind + '.js');
+      script.onerror = oneThread;
+      // With no network, only where a visit before has kept those files, so
+      // nothing is asked for that cannot come.
+      var kept = navigator.onLine === false && self.caches ? caches.match(script.src) : Promise.resolve(true);
+      kept.then(function(have) {
+        if (!have) return oneThread();
+        // Its module asked for at once, beside its script, which takes it up.
+        self.amoriThreadsModule = fetch(wasmBinaryFile.replace(/\.wasm$/, kind + '.wasm'), {credentials: 'same-origin'});
+        self.amoriThreadsModule.catch(function() {});  // its script says what failed
+        document.body.appendChild(script);
+      }, oneThread);
       return true;
     },
 #endif
@@ -97,7 +112,9 @@ var AmoriWebLibrary = {
 
     start: function() {
       document.documentElement.setAttribute('data-script', 'ran');
-      AmoriWeb.threads = typeof SharedArrayBuffer !== 'undefined' && HEAPU8.buffer instanceof SharedArrayBuffer;
+#if USE_PTHREADS
+      AmoriWeb.threads = true;
+#endif
       AmoriWeb.loadStartedAt = performance.now();
       AmoriWeb.canvas = document.getElementById('screen');
       AmoriWeb.context = AmoriWeb.canvas.getContext('2d', {alpha: false});
@@ -116,10 +133,61 @@ var AmoriWebLibrary = {
       AmoriWeb.watchArea();
       Module['onAbort'] = function() { AmoriWeb.cannotStart(''); };
       Module['instantiateWasm'] = AmoriWeb.instantiate;
-      if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-        navigator.serviceWorker.register('sw.js').catch(function() {});
-      }
       window.amoriPage = AmoriWeb;  // read by the page's tests
+    },
+
+    // The service worker (sw.js), registered once the game has started, so
+    // that it finds every file the page ran in the HTTP cache and fetches
+    // none of them again. A change of controller after the first is a new
+    // build's worker taking over: a new version is ready.
+    registerWorker: function() {
+      if (AmoriWeb.worker || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+      var container = navigator.serviceWorker;
+      var updating = !!container.controller;  // a worker of an earlier visit runs this page
+      container.addEventListener('controllerchange', function() {
+        if (updating) {
+          AmoriWeb.updateReady = true;
+          AmoriWeb.showUpdate();
+        }
+        updating = true;
+      });
+      AmoriWeb.worker = container.register('sw.js').catch(function() { return null; });
+    },
+
+    // Asks for a new build now, as a page left open for hours never
+    // navigates, which is when the browser asks by itself.
+    // Settles once a new build's worker found so has taken over, or once
+    // there is none (what "Nuova partita" waits for).
+    updated: null,
+
+    checkForUpdate: function() {
+      if (!AmoriWeb.worker) return;
+      AmoriWeb.updated = AmoriWeb.worker.then(function(registration) {
+        return registration && registration.update().then(function() {
+          var worker = registration.installing || registration.waiting;
+          if (!worker) return;
+          return new Promise(function(resolve) {
+            var settled = function() {
+              if (worker.state === 'activated' || worker.state === 'redundant') resolve();
+            };
+            worker.addEventListener('statechange', settled);
+            settled();
+          });
+        });
+      }).catch(function() {});
+    },
+
+    updateTexts: {
+      playing: 'Nuova versione: ricaricate la pagina.',
+      over: 'Nuova versione: premete «Nuova partita».',
+    },
+
+    showUpdate: function() {
+      var line = document.getElementById('update');
+      if (!line) return;
+      var shown = AmoriWeb.updateReady && !AmoriWeb.inGame && AmoriWeb.state !== 'loading';
+      if (shown) line.textContent = AmoriWeb.updateTexts[AmoriWeb.state];
+      line.hidden = !shown;
     },
 
     listen: function(id, type, handler) {
@@ -333,14 +401,127 @@ var AmoriWebLibrary = {
         var button = event.target.closest('button');
         if (!button) return;
         AmoriWeb.startAudio();
-        AmoriWeb.sendKey(button.getAttribute('data-key'), '', 0);
+        var page = button.getAttribute('data-key-page');
+        if (page) AmoriWeb.showKeyPage(page);
+        else AmoriWeb.sendKey(button.getAttribute('data-key'), '', 0);
       });
+      // Laid out again when the room inside the safe-area insets changes
+      // (the insets change without a resize) or the bar's height does (a
+      // line in it, or it wraps).
+      var bar = document.getElementById('bar');
+      if (window.ResizeObserver) {
+        var sizes = '';
+        var observer = new ResizeObserver(function() {
+          var body = document.body.getBoundingClientRect(), style = getComputedStyle(document.body);
+          var now = [body.width, body.height, style.paddingTop, style.paddingRight, style.paddingBottom,
+                     style.paddingLeft, bar ? bar.getBoundingClientRect().height : 0].join(' ');
+          if (now === sizes) return;
+          sizes = now;
+          AmoriWeb.layoutKeys();
+        });
+        observer.observe(document.body);
+        if (bar) observer.observe(bar);
+      }
     },
 
     showKeys: function(on) {
       document.body.setAttribute('data-keys', on ? 'on' : 'off');
       var toggle = document.getElementById('keys-toggle');
       if (toggle) toggle.setAttribute('aria-pressed', on ? 'true' : 'false');
+      AmoriWeb.layoutKeys();
+    },
+
+    // A tap on a key-page switch shows that page; it sends nothing.
+    showKeyPage: function(name) {
+      var keys = document.getElementById('keys');
+      if (!keys) return;
+      keys.setAttribute('data-page', name);
+      // The switch just hidden never hears its finger lift.
+      var down = keys.querySelectorAll('button.down');
+      for (var i = 0; i < down.length; ++i) down[i].classList.remove('down');
+    },
+
+    // The keys' arrangement for a screen of width x height CSS pixels
+    // inside its safe-area insets, with a bar of barHeight under the
+    // picture, for keys of which one page holds `one` and the larger of two
+    // pages `two`: the keys under the picture or beside it, on one page or
+    // two, whichever leaves the widest picture (one page when it costs the
+    // picture nothing). Every key at least 44 x 44 CSS pixels and at most
+    // 64 tall, 4 apart, the group padded by 4; at most 12 columns under
+    // the picture. Pure, so the page's tests can walk it over many screens.
+    chooseLayout: function(width, height, barHeight, one, two) {
+      var KEY = 44, TALL = 64, GAP = 4, PAD = 4, MOST = 12;
+      var span = function(count, size) { return count * size + (count - 1) * GAP + 2 * PAD; };
+      var fit = function(room) {  // how many keys of the smallest size fit in a row
+        return Math.max(1, Math.floor((room - 2 * PAD + GAP) / (KEY + GAP)));
+      };
+      var tall = function(room, rows) {
+        return Math.max(KEY, Math.min(TALL, Math.floor((room - 2 * PAD - (rows - 1) * GAP) / rows)));
+      };
+      var widest = 4 / 3 * (height - barHeight);  // the picture's width the height allows
+      var best = null;
+      [['one', one], ['two', two]].forEach(function(pages) {
+        var cells = pages[1];
+        // Under: as many columns as the width takes, the keys as tall as
+        // the room under a picture as wide as the screen allows.
+        var columns = Math.min(MOST, fit(width));
+        var rows = Math.ceil(cells / columns);
+        var keyHeight = tall(height - 0.75 * width - barHeight, rows);
+        var under = {arrange: 'under', pages: pages[0], columns: columns, side: 0, keyHeight: keyHeight,
+                     picture: Math.min(width, 4 / 3 * (height - barHeight - span(rows, keyHeight)))};
+        // Beside: the fewest columns whose rows fit the height, more where
+        // the height keeps the picture narrower anyway.
+        columns = Math.max(Math.ceil(cells / fit(height)), Math.min(MOST, fit(width - widest)));
+        rows = Math.ceil(cells / columns);
+        var side = span(columns, KEY);
+        var beside = {arrange: 'beside', pages: pages[0], columns: columns, side: side,
+                      keyHeight: tall(height, rows), picture: Math.min(width - side, widest)};
+        [under, beside].forEach(function(layout) {
+          if (!best || layout.picture > best.picture + 0.5) best = layout;
+        });
+      });
+      return best;
+    },
+
+    // Lays the touch keys out for the screen as it is now; again whenever
+    // the screen or the bar changes size.
+    layoutKeys: function() {
+      var body = document.body, keys = document.getElementById('keys'), bar = document.getElementById('bar');
+      if (!keys || body.getAttribute('data-keys') !== 'on') return;
+      var style = getComputedStyle(body);
+      var inset = function(side) { return parseFloat(style['padding' + side]) || 0; };
+      var root = document.documentElement;
+      var width = root.clientWidth - inset('Left') - inset('Right');
+      var height = root.clientHeight - inset('Top') - inset('Bottom');
+      var pages = keys.querySelectorAll('.key-page');
+      var two = 0;
+      for (var i = 0; i < pages.length; ++i) two = Math.max(two, pages[i].querySelectorAll('button').length);
+      var one = keys.querySelectorAll('button[data-key]:not(.again)').length;
+      var layout = AmoriWeb.chooseLayout(width, height, bar ? bar.getBoundingClientRect().height : 0, one, two);
+      AmoriWeb.keyLayout = layout;
+      body.setAttribute('data-arrange', layout.arrange);
+      body.setAttribute('data-pages', layout.pages);
+      var sizes = ':root { --columns: ' + layout.columns + '; --side: ' + layout.side + 'px; --key-height: ' +
+                  layout.keyHeight + 'px; }';
+      if (AmoriWeb.keySizes === sizes) return;
+      AmoriWeb.keySizes = sizes;
+      // A style sheet of the script's own, not a style attribute, so that
+      // a strict content security policy lets it through.
+      if (!AmoriWeb.keySheet && typeof CSSStyleSheet === 'function' && 'adoptedStyleSheets' in document) {
+        try {
+          AmoriWeb.keySheet = new CSSStyleSheet();
+          document.adoptedStyleSheets = document.adoptedStyleSheets.concat([AmoriWeb.keySheet]);
+        } catch (e) {
+          AmoriWeb.keySheet = null;
+        }
+      }
+      if (AmoriWeb.keySheet) {
+        AmoriWeb.keySheet.replaceSync(sizes);
+      } else {
+        root.style.setProperty('--columns', String(layout.columns));
+        root.style.setProperty('--side', layout.side + 'px');
+        root.style.setProperty('--key-height', layout.keyHeight + 'px');
+      }
     },
 
     toggleKeys: function(event) {
@@ -412,7 +593,10 @@ var AmoriWebLibrary = {
           observer.observe(stage);
         }
       }
-      window.addEventListener('resize', function() { measure(null); });
+      window.addEventListener('resize', function() {
+        AmoriWeb.layoutKeys();
+        measure(null);
+      });
       // A new pixel ratio with the same CSS size (zoom, another screen).
       var watchRatio = function() {
         if (!window.matchMedia) return;
@@ -481,6 +665,7 @@ var AmoriWebLibrary = {
     gameStarted: function() {
       if (AmoriWeb.inGame) return;
       AmoriWeb.inGame = true;
+      AmoriWeb.showUpdate();
       AmoriWeb.holdScreen();
     },
 
@@ -529,29 +714,10 @@ var AmoriWebLibrary = {
       }
     },
 
-    // A new build at the same address: asked for as a game ends, and taken
-    // by "Nuova partita" once its service worker holds the new files (it
-    // takes over the page and drops the old build's cache). Without the
-    // network the question fails, and the page keeps the build it has.
-    updated: null,
-
-    lookForUpdate: function() {
-      if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
-      AmoriWeb.updated = navigator.serviceWorker.getRegistration().then(function(registration) {
-        return registration && registration.update().then(function() {
-          var worker = registration.installing || registration.waiting;
-          if (!worker) return;
-          return new Promise(function(resolve) {
-            var settled = function() {
-              if (worker.state === 'activated' || worker.state === 'redundant') resolve();
-            };
-            worker.addEventListener('statechange', settled);
-            settled();
-          });
-        });
-      }).catch(function() {});
-    },
-
+    // "Nuova partita" takes a new build found as the game ended once its
+    // service worker holds the new files (it takes over the page and drops
+    // the old build's cache); a slow network holds the new game up for ten
+    // seconds at most, and without one the page keeps the build it has.
     newGame: function() {
       var reload = function() { location.reload(); };
       if (!AmoriWeb.updated) return reload();
@@ -561,7 +727,6 @@ var AmoriWebLibrary = {
 
     gameOver: function(message) {
       if (AmoriWeb.state === 'over') return;
-      AmoriWeb.lookForUpdate();
       AmoriWeb.setState('over');
       AmoriWeb.inGame = false;
       if (AmoriWeb.screenLock) AmoriWeb.screenLock.release();
@@ -572,6 +737,8 @@ var AmoriWebLibrary = {
       if (over) over.hidden = false;
       var again = document.getElementById('again');
       if (again) again.focus();
+      AmoriWeb.showUpdate();
+      AmoriWeb.checkForUpdate();
     },
 
     // Characters (code points) as rows of text without trailing blanks.
@@ -604,6 +771,8 @@ var AmoriWebLibrary = {
   amori_web_open: function() {
     AmoriWeb.setState('playing');
     AmoriWeb.applyArea();
+    AmoriWeb.registerWorker();
+    AmoriWeb.showUpdate();
     var early = AmoriWeb.early;
     AmoriWeb.early = [];
     for (var i = 0; i < early.length; ++i) AmoriWeb.sendKey(early[i][0], early[i][1], early[i][2]);

@@ -35,8 +35,6 @@ void amori_web_beep();
 
 namespace {
 
-constexpr std::uint32_t kAllRows = (1u << kRows) - 1;
-
 // The page's one display, reached by the page's handlers. Set while a
 // WebPlatform exists.
 WebPlatform* gPage = nullptr;
@@ -62,9 +60,8 @@ WebPlatform::~WebPlatform() {
 void WebPlatform::open() {
     open_ = true;
     shownOnce_ = false;
-    shown_ = Grid{};
+    view_.clear();
     announced_ = Grid{};
-    renderPicture(shown_, picture_);
     amori_web_open();  // the page tells the picture's area from here
 }
 
@@ -77,8 +74,8 @@ void WebPlatform::close() {
 
 void WebPlatform::present(const Grid& grid, int scrolledRows) {
     if (!open_) return;
-    std::uint32_t rows = updatePicture(picture_, shown_, grid, scrolledRows);
-    if (!shownOnce_) rows = kAllRows;  // the canvas starts out blank, not black
+    std::uint32_t rows = view_.update(grid, scrolledRows);
+    if (!shownOnce_) rows = kEveryRow;  // the canvas starts out blank, not black
     shownOnce_ = true;
     if (rows == 0) return;
     showRows(rows);
@@ -86,42 +83,27 @@ void WebPlatform::present(const Grid& grid, int scrolledRows) {
 }
 
 void WebPlatform::resize(int deviceWidth, int deviceHeight) {
-    const PictureArea area = letterbox(deviceWidth, deviceHeight);
-    const bool sameSize = area.width == area_.width && area.height == area_.height;
-    area_ = area;
-    amori_web_place(area_.x, area_.y, area_.width, area_.height);
-    if (!sameSize) scaled_.assign(static_cast<std::size_t>(area_.width) * static_cast<std::size_t>(area_.height), 0);
+    view_.place(letterbox(deviceWidth, deviceHeight));
+    const PictureArea& area = view_.area();
+    amori_web_place(area.x, area.y, area.width, area.height);
     // A canvas given a size is cleared, so every line is copied again.
-    if (shownOnce_) showRows(kAllRows);
+    if (shownOnce_) showRows(kEveryRow);
 }
 
 // Scales and copies the output lines of the grid rows in `rowMask` (bit r-1
 // for row r), one band per run of neighbouring rows.
 void WebPlatform::showRows(std::uint32_t rowMask) {
-    if (area_.width <= 0 || area_.height <= 0) return;  // no place yet
-    for (int row = 1; row <= kRows;) {
-        if ((rowMask & (1u << (row - 1))) == 0) {
-            ++row;
-            continue;
-        }
-        int end = row;
-        while (end <= kRows && (rowMask & (1u << (end - 1))) != 0) ++end;
-        const int first = firstLineOf((row - 1) * kCellPixels, area_.height);
-        const int last = firstLineOf((end - 1) * kCellPixels, area_.height);
-        if (last > first) {
-            scaleLines(picture_, area_.width, area_.height, first, last, scaled_.data());
-            const auto begin = scaled_.begin() + static_cast<std::ptrdiff_t>(first) * area_.width;
-            const auto stop = scaled_.begin() + static_cast<std::ptrdiff_t>(last) * area_.width;
-            std::transform(begin, stop, begin, canvasPixel);
-            amori_web_show(scaled_.data(), first, last);
-        }
-        row = end;
+    const ChangedBands changed = view_.scale(rowMask);  // none while the picture has no place
+    for (int i = 0; i < changed.count; ++i) {
+        const LineBand& band = changed.bands[static_cast<std::size_t>(i)];
+        std::transform(view_.line(band.first), view_.line(band.end), view_.line(band.first), canvasPixel);
+        amori_web_show(view_.line(0), band.first, band.end);
     }
 }
 
 void WebPlatform::sendText() {
     static std::array<std::uint32_t, kRows * kColumns> characters;
-    for (int row = 1; row <= kRows; ++row) rowCharacters(shown_, row, &characters[(row - 1) * kColumns]);
+    for (int row = 1; row <= kRows; ++row) rowCharacters(view_.shown(), row, &characters[(row - 1) * kColumns]);
     amori_web_text(characters.data());
 }
 
@@ -134,18 +116,18 @@ void WebPlatform::wait(Waiting what, int milliseconds) {
     // The game asks something: the rows that changed since it last asked
     // are the question, announced once (the pauses and the results show
     // wait for the clock, and so are not read out line by line).
-    if (shown_ != announced_) {
+    if (view_.shown() != announced_) {
         static std::array<std::uint32_t, kRows * kColumns> characters;
         int count = 0;
         for (int row = 1; row <= kRows; ++row) {
             bool changed = false, blank = true;
             for (int column = 1; column <= kColumns; ++column) {
-                changed = changed || shown_.at(row, column) != announced_.at(row, column);
-                blank = blank && cp437Glyph(shown_.at(row, column).code) == U' ';
+                changed = changed || view_.shown().at(row, column) != announced_.at(row, column);
+                blank = blank && cp437Glyph(view_.shown().at(row, column).code) == U' ';
             }
-            if (changed && !blank) rowCharacters(shown_, row, &characters[static_cast<std::size_t>(count++) * kColumns]);
+            if (changed && !blank) rowCharacters(view_.shown(), row, &characters[static_cast<std::size_t>(count++) * kColumns]);
         }
-        announced_ = shown_;
+        announced_ = view_.shown();
         if (count > 0) amori_web_announce(characters.data(), count);
     }
     if (!keys_.empty()) return;
@@ -173,7 +155,7 @@ bool WebPlatform::takeKey(const WebKeyEvent& event) {
 }
 
 std::string WebPlatform::shownGridText() const {
-    return gridToText(shown_);
+    return gridToText(view_.shown());
 }
 
 // Modifier bits as the page packs them.

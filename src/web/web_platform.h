@@ -22,8 +22,7 @@
 
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
-#include "pixels/picture.h"
-#include "pixels/scale.h"
+#include "pixels/picture_view.h"
 #include "web/web_keys.h"
 
 class WebPlatform : public Platform {
@@ -58,10 +57,10 @@ private:
 
     bool open_ = false;
     bool shownOnce_ = false;
-    Grid shown_;                         // the grid the picture shows
-    Grid announced_;                     // the grid as last announced
-    Picture picture_;                    // its pixels as palette numbers
-    PictureArea area_;                   // where the picture sits in the canvas, in device pixels
-    std::vector<std::uint32_t> scaled_;  // the picture at that size, as the canvas takes its pixels
+    // The grid shown, its picture, where it sits in the canvas (device
+    // pixels) and the picture at that size; the bands copied out are in the
+    // canvas's byte order.
+    PictureView view_;
+    Grid announced_;  // the grid as last announced
     PcKeyBuffer keys_;
 };

@@ -1,8 +1,11 @@
 # Writes the page's service worker (sw.js) from its template: the list of
 # the site's files to keep offline, and a version that changes whenever any
 # file of the site changes, so a new build replaces the cache of the old one.
-# The app icons are left out of the cache: the system keeps its own copy of
-# the icon of an installed app, and the page never shows them.
+# The icons are kept too (a few hundred bytes each), so an offline visit
+# finds every file the page and its manifest name. The modules are left
+# out of the list, and so are the module with threads' scripts: the worker
+# keeps the forms the browser runs; so is
+# index.html, which the worker keeps from its answer for './'.
 #   cmake -DSITE=<site folder> -DTEMPLATE=<sw.js.in> -P web_worker.cmake
 file(GLOB files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
@@ -12,7 +15,7 @@ set(AMORI_WEB_FILES "'./'")
 foreach(file IN LISTS files)
   file(SHA256 ${SITE}/${file} digest)
   string(APPEND digests "${file} ${digest}\n")
-  if(NOT file MATCHES "^icon-")
+  if(NOT file MATCHES "\\.wasm$|-threads" AND NOT file STREQUAL "index.html")
     string(APPEND AMORI_WEB_FILES ", '${file}'")
   endif()
 endforeach()

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "console/platform.h"
+#include "host/host.h"
+
+// The systems the window display exists on (its row in the program's table).
+inline constexpr unsigned kWindowSystems = kPosixHost;
 
 // True when this build has the window display (SDL2 was found).
 bool windowBuilt();

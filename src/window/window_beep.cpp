@@ -1,8 +1,7 @@
 // The beep's tone, and its device opened for each beep and closed after.
 #include "window/window_beep.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "host/host.h"
 
 namespace {
 
@@ -12,27 +11,6 @@ constexpr Sint16 kLoudness = 6000;  // about a fifth of full scale
 // After the queue empties, the device's own buffer (1024 samples, 23 ms at
 // 44.1 kHz) and the sound system's latency still have tone to play.
 constexpr Uint64 kTailMilliseconds = 150;
-
-// Sound libraries report a missing device on standard error; a missing
-// device only means silence, so their messages are kept off it meanwhile.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_;
-};
 
 }  // namespace
 
@@ -47,6 +25,8 @@ std::vector<Sint16> squareWave(int hertz, int sampleRate, int samples, Sint16 lo
     return wave;
 }
 
+// Sound libraries report a missing device on standard error; a missing
+// device only means silence, so their messages are kept off it meanwhile.
 bool WindowBeep::start() {
     tried_ = true;
     QuietStandardError quiet;

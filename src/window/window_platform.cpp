@@ -1,10 +1,11 @@
 // The window display on SDL2.
 //
 // Invariants: the picture is kept three times over, each derived from the
-// one before: picture_ (palette numbers, brought to each presented grid by
-// updatePicture, which names the grid rows that changed), scaled_ (those
-// rows' output lines, nearest neighbour, in 0xAARRGGBB) and the streaming
-// texture (only the changed lines uploaded). Showing draws black, then the
+// one before: the view's picture (palette numbers, brought to each
+// presented grid, which names the grid rows that changed), the view's
+// scaled buffer (those rows' output lines, nearest neighbour, in
+// 0xAARRGGBB; pixels/picture_view.h) and the streaming texture (only the
+// changed bands uploaded). Showing draws black, then the
 // texture 1:1 in its letterboxed place, and presents; it happens only when
 // the grid changed or the window needs it (exposed, resized).
 #include "window/window_platform.h"
@@ -13,10 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/host.h"
 #include "pixels/glyph_square.h"
-#include "posix/local_clock.h"
 #include "window/window_keys.h"
-#include "posix/signal_watcher.h"
 #include "window/window_x11.h"
 
 namespace {
@@ -30,7 +30,7 @@ constexpr int kIconCode = 3;
 constexpr int kIconColour = 4;
 constexpr int kIconSize = 64;
 
-// Called by the signal watcher: any SDL event wakes the game's event wait.
+// Called by the host on an end request: any SDL event wakes the game's event wait.
 void wakeTheGame() {
     SDL_Event event{};
     event.type = SDL_USEREVENT;
@@ -38,7 +38,7 @@ void wakeTheGame() {
 }
 
 void prepareSdl() {
-    takeEndSignals();
+    takeEndRequests();
     // The signals are the watcher's; SDL must not install handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -171,15 +171,14 @@ bool WindowPlatform::start(bool fullscreen, std::string& problem) {
     SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
     setIcon(window_);
     beep_ = WindowBeep{};
-    setSignalWake(wakeTheGame);
+    setEndRequestWake(wakeTheGame);
     return true;
 }
 
 void WindowPlatform::open() {
     if (window_ == nullptr || open_) return;
     open_ = true;
-    picture_ = Picture{};
-    shown_ = Grid{};
+    view_.clear();
     keys_.clear();
     SDL_ShowWindow(window_);
     mustFitDesktop_ = !fullscreen_;
@@ -256,7 +255,7 @@ void WindowPlatform::doChores() {
 // a close request, an exception, the destructor.
 void WindowPlatform::close() {
     if (window_ == nullptr && renderer_ == nullptr) return;
-    setSignalWake(nullptr);  // the watcher must not touch SDL from here on
+    setEndRequestWake(nullptr);  // the watcher must not touch SDL from here on
     open_ = false;
     beep_.close();
     if (texture_) SDL_DestroyTexture(texture_);
@@ -278,23 +277,18 @@ void WindowPlatform::close() {
 void WindowPlatform::fitToWindow() {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const PictureArea area = letterbox(width, height);
-    if (texture_ && area.width == area_.width && area.height == area_.height) {
-        area_ = area;
+    const bool resized = view_.place(letterbox(width, height));
+    if (texture_ && !resized) {
         mustShow_ = true;
         return;
     }
-    area_ = area;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
-    // A fresh buffer, not the old one refilled: after a very large window
-    // the memory goes back to the system.
-    scaled_ = std::vector<std::uint32_t>(static_cast<std::size_t>(area_.width) * static_cast<std::size_t>(area_.height),
-                                         0xFF000000u);
-    if (area_.width > 0 && area_.height > 0)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area_.width,
-                                     area_.height);
-    upload(~std::uint32_t{0});
+    const PictureArea& area = view_.area();
+    if (area.width > 0 && area.height > 0)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.width,
+                                     area.height);
+    upload(kEveryRow);
     mustShow_ = true;
 }
 
@@ -302,23 +296,12 @@ void WindowPlatform::fitToWindow() {
 // for row r), one rectangle per run of neighbouring rows.
 void WindowPlatform::upload(std::uint32_t rows) {
     if (texture_ == nullptr) return;
-    for (int row = 1; row <= kRows;) {
-        if (!(rows & (1u << (row - 1)))) {
-            ++row;
-            continue;
-        }
-        int end = row;
-        while (end <= kRows && (rows & (1u << (end - 1)))) ++end;
-        const int first = firstLineOf((row - 1) * kCellPixels, area_.height);
-        const int last = firstLineOf((end - 1) * kCellPixels, area_.height);
-        if (last > first) {
-            scaleLines(picture_, area_.width, area_.height, first, last, scaled_.data());
-            SDL_Rect band{0, first, area_.width, last - first};
-            const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(area_.width);
-            SDL_UpdateTexture(texture_, &band, scaled_.data() + offset,
-                              area_.width * static_cast<int>(sizeof(std::uint32_t)));
-        }
-        row = end;
+    const ChangedBands changed = view_.scale(rows);
+    const int width = view_.area().width;
+    for (int i = 0; i < changed.count; ++i) {
+        const LineBand& band = changed.bands[static_cast<std::size_t>(i)];
+        SDL_Rect rectangle{0, band.first, width, band.end - band.first};
+        SDL_UpdateTexture(texture_, &rectangle, view_.line(band.first), width * static_cast<int>(sizeof(std::uint32_t)));
     }
 }
 
@@ -328,7 +311,8 @@ void WindowPlatform::show() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (texture_) {
-        SDL_Rect where{area_.x, area_.y, area_.width, area_.height};
+        const PictureArea& area = view_.area();
+        SDL_Rect where{area.x, area.y, area.width, area.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &where);
     }
     SDL_RenderPresent(renderer_);
@@ -337,7 +321,7 @@ void WindowPlatform::show() {
 void WindowPlatform::present(const Grid& grid, int scrolledRows) {
     if (!open_) return;
     takeEvents();  // a pending resize changes where the picture goes
-    const std::uint32_t rows = updatePicture(picture_, shown_, grid, scrolledRows);
+    const std::uint32_t rows = view_.update(grid, scrolledRows);
     if (rows != 0) {
         upload(rows);
         mustShow_ = true;
@@ -346,7 +330,7 @@ void WindowPlatform::present(const Grid& grid, int scrolledRows) {
 }
 
 bool WindowPlatform::mustReturn(Waiting what) const {
-    if (watchedEndSignal() != 0 || closeRequested_) return true;
+    if (firstEndRequest() != 0 || closeRequested_) return true;
     return what == Waiting::ForKey && !keys_.empty();
 }
 
@@ -415,7 +399,7 @@ void WindowPlatform::handle(const SDL_Event& event) {
         // The texture's contents are gone: make it anew from the picture.
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
-        area_ = PictureArea{};
+        view_.place(PictureArea{});
         if (open_) fitToWindow();
         break;
     case SDL_SYSWMEVENT:
@@ -461,7 +445,7 @@ void WindowPlatform::beep() {
     if (open_) beep_.beep();
 }
 
-int WindowPlatform::pendingSignal() { return watchedEndSignal(); }
+int WindowPlatform::pendingSignal() { return firstEndRequest(); }
 
 bool WindowPlatform::endRequested() { return closeRequested_; }
 

@@ -22,8 +22,7 @@
 #include "console/grid.h"
 #include "console/platform.h"
 #include "pc/pc_key_buffer.h"
-#include "pixels/picture.h"
-#include "pixels/scale.h"
+#include "pixels/picture_view.h"
 #include "window/window_beep.h"
 #include "window/window_layout.h"
 
@@ -83,9 +82,6 @@ private:
     bool pointerShown_ = true;
     Uint64 hidePointerAt_ = 0;   // SDL ticks; 0 for never
     bool mustShow_ = false;      // the window needs the picture shown again
-    PictureArea area_;           // where the picture goes, in output pixels
-    std::vector<std::uint32_t> scaled_;  // the picture at area_'s size
-    Picture picture_;
-    Grid shown_;                 // the grid picture_ shows
+    PictureView view_;           // the grid shown, its picture, its place and the picture scaled there
     PcKeyBuffer keys_;
 };

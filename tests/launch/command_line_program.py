@@ -150,6 +150,28 @@ with open("/dev/full", "wb") as full:
         check(f"{option} > /dev/full: status", result.returncode == 1, str(result.returncode))
         check(f"{option} > /dev/full: stderr", b"write error" in result.stderr, repr(result.stderr))
 
+# A closed pipe (as `--help | true`): the program ends by SIGPIPE, as GNU
+# tools do, saying nothing; where SIGPIPE is ignored, the write fails and
+# the status and the message say so.
+import signal  # noqa: E402
+for option in ("--help", "--version"):
+    for ignored in (False, True):
+        reader, writer = os.pipe()
+        os.close(reader)  # nobody will read: the first write fails
+        preexec = (lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignored else None
+        process = subprocess.Popen([BINARY, option], stdin=subprocess.DEVNULL, stdout=writer,
+                                   stderr=subprocess.PIPE, env=ENGLISH, preexec_fn=preexec)
+        os.close(writer)
+        err = process.stderr.read()
+        status = process.wait(timeout=TIMEOUT)
+        label = f"{option} into a closed pipe" + (" with SIGPIPE ignored" if ignored else "")
+        if ignored:
+            check(f"{label}: status", status == 1, str(status))
+            check(f"{label}: stderr", err == f"{NAME}: write error on standard output\n".encode(), repr(err))
+        else:
+            check(f"{label}: ended by SIGPIPE", status == -signal.SIGPIPE, str(status))
+            check(f"{label}: stderr", err == b"", repr(err))
+
 # --help on a terminal: the same text, the terminal's modes untouched, and no
 # control sequence sent (no alternate screen, no cursor hiding).
 leader, follower = os.openpty()

@@ -1,6 +1,7 @@
 // The table of texts walked whole (every row has its Italian twin, with the
 // same holes, and no line wider than 79 columns), the language read from
-// the environment in POSIX order, and real messages put into Italian.
+// the environment in POSIX order with LANGUAGE first as gettext reads it,
+// and real messages put into Italian.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +87,46 @@ TEST(MessageLanguage, FirstSetVariableOfLcAllLcMessagesLangDecides) {
     }
 }
 
+// LANGUAGE first, as gettext reads it, unless the locale of messages is C.
+TEST(MessageLanguage, LanguageListFirstUnlessTheLocaleIsC) {
+    struct Case {
+        const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        Language wanted;
+    };
+    const Case cases[] = {
+        {"en", nullptr, nullptr, "it_IT.UTF-8", Language::English},
+        {"it", nullptr, nullptr, "en_US.UTF-8", Language::Italian},
+        {"it_IT", nullptr, nullptr, "C.UTF-8", Language::Italian},
+        {"it_CH.UTF-8@euro", "de_DE.UTF-8", nullptr, nullptr, Language::Italian},
+        // The first entry in one of the two languages decides.
+        {"fr:de:it:en", nullptr, nullptr, "en_GB.UTF-8", Language::Italian},
+        {"fr:en_GB:it", nullptr, nullptr, "it_IT.UTF-8", Language::English},
+        {"::it", nullptr, nullptr, "en_GB.UTF-8", Language::Italian},
+        // None of them: the program's own English, not the locale's language.
+        {"fr:de", nullptr, nullptr, "it_IT.UTF-8", Language::English},
+        // The locale C (or POSIX, or none at all) ignores LANGUAGE.
+        {"it", nullptr, nullptr, nullptr, Language::English},
+        {"it", nullptr, nullptr, "C", Language::English},
+        {"it", nullptr, nullptr, "POSIX", Language::English},
+        {"it", "C", "it_IT.UTF-8", "it_IT.UTF-8", Language::English},
+        {"it", nullptr, "POSIX", "it_IT.UTF-8", Language::English},
+        {"it", "", "", "", Language::English},
+        // An empty LANGUAGE is unset: the locale decides.
+        {"", nullptr, nullptr, "it_IT.UTF-8", Language::Italian},
+        {nullptr, nullptr, nullptr, "it_IT.ISO-8859-1", Language::Italian},
+        {nullptr, nullptr, nullptr, "it@euro", Language::Italian},
+        {nullptr, nullptr, nullptr, "ita_IT.UTF-8", Language::English},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(languageOf(c.language, c.lcAll, c.lcMessages, c.lang), c.wanted)
+            << "LANGUAGE=" << (c.language ? c.language : "(unset)") << " LC_ALL=" << (c.lcAll ? c.lcAll : "(unset)")
+            << " LC_MESSAGES=" << (c.lcMessages ? c.lcMessages : "(unset)") << " LANG=" << (c.lang ? c.lang : "(unset)");
+    }
+}
+
 TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
     struct Case {
         const char* english;
@@ -111,6 +152,14 @@ TEST(MessageTranslation, MessagesAsTheProgramMakesThem) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(translated(c.english, Language::Italian), c.italian);
+}
+
+// Found by the message alone, for when nothing can be allocated.
+TEST(MessageTranslation, TwinOfARowWithoutHoles) {
+    EXPECT_EQ(twinOf("out of memory", Language::Italian), "memoria esaurita");
+    EXPECT_EQ(twinOf("out of memory", Language::English), "out of memory");
+    EXPECT_EQ(twinOf("standard input is not a terminal", Language::Italian), "lo standard input non è un terminale");
+    EXPECT_EQ(twinOf("out of memory!", Language::Italian), "out of memory!");
 }
 
 TEST(MessageTranslation, HolesFilledInOrderAndMissingPartsLeftEmpty) {

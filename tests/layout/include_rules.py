@@ -3,7 +3,12 @@
 line: the game's rooms reach no display and none of the pieces the displays
 share, the console reaches nothing above it, the shared pieces reach no
 display, and no display reaches another. A display library's own headers
-(curses, SDL, Emscripten) appear only in that display's room.
+(curses, SDL, X11, Emscripten) appear only in that display's room. A
+system's own headers appear only where that system is known: Win32's
+(windows.h and the rest) in host/win32/ and the Windows display rooms,
+POSIX's (unistd.h, signal.h, sys/..., termios.h, pthread.h, dlfcn.h...) in
+host/posix/, the terminal (a POSIX display) and the few files named in
+SYSTEM_EXCEPTIONS, each with its reason.
 
 Usage: include_rules.py [SOURCE_ROOT]   (the project's top folder)
 
@@ -20,7 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import testkit  # noqa: E402
 
 GAME = {"console", "bank", "game", "players", "results"}
-SHARED = {"pc", "pixels", "posix"}
+SHARED = {"pc", "pixels", "host"}
 DISPLAYS = {"terminal", "window", "web"}
 LAUNCH = {"launch"}
 EVERY = GAME | SHARED | DISPLAYS | LAUNCH
@@ -34,21 +39,54 @@ MAY_INCLUDE = {
     "results": GAME,
     "pc": {"console", "pc"},
     "pixels": {"console", "pc", "pixels"},
-    "posix": {"console", "posix"},
-    "launch": {"launch"},
+    "host": {"host"},
+    "launch": {"launch", "host"},
     # The program's entry point chooses among the native displays by their
     # start functions; the page has its own entry point in its room.
-    "main.cpp": {"game", "launch", "posix", "terminal", "window"},
+    "main.cpp": {"game", "launch", "host", "terminal", "window"},
 }
 for display in DISPLAYS:
     MAY_INCLUDE[display] = GAME | SHARED | {display}
 
-# A display library's headers, by the display that alone may use them.
+# A library's headers, by the room that alone may use them: each display's
+# library, and libpng, which only the pixels' PNG writer uses (the page,
+# which builds the pixels' other files, has no libpng).
 LIBRARY_HEADERS = [
     (re.compile(r"^n?curses(w)?(\.h|/)|^term\.h$|^ncursesw/"), "terminal"),
     (re.compile(r"^SDL2?(\.h|/|_)"), "window"),
+    (re.compile(r"^X11/"), "window"),
     (re.compile(r"^emscripten(\.h|/)"), "web"),
+    (re.compile(r"^(png|pngconf|zlib)\.h$|^libpng"), "pixels"),
 ]
+
+# The Windows display rooms, beside host/win32/, where Win32's headers may
+# appear (none yet).
+WINDOWS_DISPLAYS = set()
+
+# A system's own headers, by the places (src/ paths, a folder ending in /)
+# that alone may use them.
+WIN32_HEADERS = re.compile(
+    r"^(windows|winbase|windef|wincon|winuser|wingdi|winnls|winreg|winerror|mmsystem|mmeapi|"
+    r"shellapi|shlobj|shellscalingapi|objbase|commctrl|dwmapi|io|direct|process|conio)\.h$",
+    re.IGNORECASE)
+POSIX_HEADERS = re.compile(
+    r"^(unistd|signal|fcntl|pthread|dlfcn|termios|poll|langinfo|sched|spawn|semaphore|pwd|grp|dirent|"
+    r"syslog|netdb|libgen|glob|wordexp|iconv|ucontext|strings|utmp|utmpx)\.h$|^(sys|netinet|arpa)/")
+WIN32_PLACES = ["host/win32/"] + [f"{room}/" for room in sorted(WINDOWS_DISPLAYS)]
+POSIX_PLACES = ["host/posix/", "terminal/"]
+# Files outside those places that may use one POSIX header, and why.
+SYSTEM_EXCEPTIONS = {
+    # The window's Xlib part, built only with X11 (a Unix): Xlib's handler
+    # for a lost connection must end the process with _exit, as Xlib ends
+    # it if the handler returns.
+    ("window/window_x11.cpp", "unistd.h"),
+    # Under a __linux__ guard: the processors this process may run on
+    # (sched_getaffinity), which std::thread counts only machine-wide.
+    ("game/question_draw.cpp", "sched.h"),
+    # The Windows C runtime's own fcntl.h (the _O_ flags of _open), which
+    # shares the POSIX header's name.
+    ("host/win32/quiet_standard_error.cpp", "fcntl.h"),
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -87,9 +125,16 @@ def check(root):
                         failures.add(f"{where}: no such room")
                     elif target not in allowed:
                         failures.add(f"{where}: {room} may not include {target}")
+                inside = os.path.relpath(path, src).replace(os.sep, "/")
+                if quote == "<":
+                    for pattern, places, system in ((WIN32_HEADERS, WIN32_PLACES, "Win32"),
+                                                    (POSIX_HEADERS, POSIX_PLACES, "POSIX")):
+                        if (pattern.search(header) and not any(inside.startswith(p) for p in places)
+                                and (inside, header) not in SYSTEM_EXCEPTIONS):
+                            failures.add(f"{where}: a {system} header outside {', '.join(places)}")
                 for pattern, owner in LIBRARY_HEADERS:
                     if pattern.search(header) and room != owner:
-                        failures.add(f"{where}: the {owner} display's library outside its room")
+                        failures.add(f"{where}: the {owner} room's library outside its room")
     return failures
 
 

@@ -46,7 +46,6 @@ void writeText(const std::string& path, const std::string& text) { std::ofstream
 // tests/pixels/reference. On a difference it leaves the picture and the
 // grid text in the build folder, to look at or to make a new reference.
 void expectReference(const Grid& grid, const std::string& name) {
-    if (!pythonAvailable()) GTEST_SKIP() << "python3 is needed to read the reference pictures";
     const auto picture = rendered(grid);
     const RgbImage reference = readPng(std::string(AMORI_PIXEL_TESTS "/reference/") + name + ".png");
     long wrong = 0;

@@ -21,15 +21,9 @@ int run(const std::string& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-struct PictureTool : ::testing::Test {
-    void SetUp() override {
-        if (!pythonAvailable()) GTEST_SKIP() << "python3 is needed to read PNG files back";
-    }
-};
-
 }  // namespace
 
-TEST_F(PictureTool, GridTextBecomesTheRenderersPicture) {
+TEST(PictureTool, GridTextBecomesTheRenderersPicture) {
     const Grid grid = titleScreen();
     std::ofstream(kOut + "title.grid") << gridToText(grid);
     ASSERT_EQ(run("screen " + kOut + "title.grid " + kOut + "title.png 2"), 0);
@@ -44,7 +38,7 @@ TEST_F(PictureTool, GridTextBecomesTheRenderersPicture) {
             ASSERT_EQ(image.at(x, y), kPcPalette[picture->at(x / 2, y / 2)]) << x << "," << y;
 }
 
-TEST_F(PictureTool, GlyphBecomesAnIcon) {
+TEST(PictureTool, GlyphBecomesAnIcon) {
     ASSERT_EQ(run("glyph 3 12 16 " + kOut + "heart.png"), 0);
     const RgbImage image = readPng(kOut + "heart.png");
     ASSERT_TRUE(image.problem.empty()) << image.problem;
@@ -53,10 +47,18 @@ TEST_F(PictureTool, GlyphBecomesAnIcon) {
     const char* const heart[8] = {".##.##..", "#######.", "#######.", "#######.", ".#####..", "..###...", "...#....", "........"};
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(image.at(x, y), heart[y / 2][x / 2] == '#' ? 0xFF5555u : 0u) << x << "," << y;
+            EXPECT_EQ(image.alphaAt(x, y) == 255 ? image.at(x, y) : 0u, heart[y / 2][x / 2] == '#' ? 0xFF5555u : 0u)
+                << x << "," << y;
+    EXPECT_EQ(image.alphaAt(0, 0), 0);
+    // An icon of the largest size is compressed as made: 512 x 512 pixels
+    // of two colours, 262 KB of palette numbers.
+    ASSERT_EQ(run("glyph 3 4 512 " + kOut + "heart512.png"), 0);
+    std::ifstream big(kOut + "heart512.png", std::ios::binary | std::ios::ate);
+    EXPECT_LT(static_cast<long>(big.tellg()), 2048L);
+    EXPECT_EQ(readPng(kOut + "heart512.png").width, 512);
 }
 
-TEST_F(PictureTool, RefusesBadInput) {
+TEST(PictureTool, RefusesBadInput) {
     std::ofstream(kOut + "short.grid") << "B24B24\n";
     EXPECT_EQ(run("screen " + kOut + "short.grid " + kOut + "short.png"), 1);
     EXPECT_EQ(run("screen " + kOut + "missing.grid " + kOut + "missing.png"), 1);

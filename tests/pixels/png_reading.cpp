@@ -1,30 +1,30 @@
 #include "png_reading.h"
 
-#include <cstdio>
-#include <fstream>
+#include <png.h>
 
-bool pythonAvailable() { return std::system("python3 -c '' >/dev/null 2>&1") == 0; }
+#include <fstream>
 
 RgbImage readPng(const std::string& path) {
     RgbImage image;
-    const std::string command = "python3 '" AMORI_PIXEL_TESTS "/read_png.py' '" + path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        image.problem = "cannot run python3";
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        image.problem = png.message;
         return image;
     }
-    std::string out;
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-    const int status = pclose(pipe);
-    int maxval = 0, used = 0;
-    if (status != 0 || std::sscanf(out.c_str(), "P6\n%d %d\n%d\n%n", &image.width, &image.height, &maxval, &used) != 3 ||
-        used == 0 || out.size() != static_cast<std::size_t>(used) + 3u * static_cast<std::size_t>(image.width * image.height)) {
-        image.problem = out.substr(0, 300);
-        if (image.problem.empty()) image.problem = "read_png.py failed";
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
+        image.problem = png.message;
+        png_image_free(&png);
         return image;
     }
-    image.rgb.assign(out.begin() + used, out.end());
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        image.rgb.insert(image.rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        image.alpha.push_back(rgba[i + 3]);
+    }
     return image;
 }
 

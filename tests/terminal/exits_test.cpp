@@ -1,13 +1,18 @@
 // Every way out of the built program gives the terminal back as it was: the
 // main screen back (what the shell printed before is visible again), the
-// cursor shown, keypad mode off, the whole screen as scroll region and the
-// terminal modes (stty -g) unchanged. ESC ends with status 0; a signal from
+// cursor shown, the cursor keys and keypad in their normal modes, the whole
+// screen as scroll region, attributes off, autowrap on, insert and origin
+// mode off, no mouse reporting (the pane's own flags as they were before the
+// program started) and the terminal modes (stty -g) unchanged; the shell's
+// output afterwards scrolls the whole pane. ESC ends with status 0; a signal from
 // outside ends the game promptly with the signal's own status; a terminal
 // that cannot host the game is refused with one plain line on stderr before
 // anything is drawn.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,12 +28,17 @@ using tmuxtest::Session;
 
 // The pane as the shell left it: main screen, cursor visible, keypad off,
 // scroll region the whole pane, and (unless the window was resized, which
-// makes tmux shift its main screen) the shell's lines where they were.
+// makes tmux shift its main screen and the region follow the new size) every
+// flag as before the program and the shell's lines where they were.
 void expectRestored(const Session& game, bool linesInPlace = true) {
     EXPECT_TRUE(game.modesRestored()) << "stty -g before: " << game.file("before") << " after: " << game.file("after");
     EXPECT_EQ(game.display("#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}"), "0 1 0 0");
     EXPECT_EQ(game.display("#{scroll_region_upper} #{scroll_region_lower}"),
               "0 " + std::to_string(game.height() - 1));
+    EXPECT_EQ(game.paneFlags(), tmuxtest::shellPaneFlags(game.height())) << tmuxtest::kPaneFlags;
+    if (linesInPlace) {
+        EXPECT_EQ(game.paneFlags(), game.flagsBefore()) << tmuxtest::kPaneFlags;
+    }
     EXPECT_TRUE(game.waitForText("AFTER-MARK", 1000ms));
     if (!linesInPlace) return;
     auto screen = game.screen();
@@ -132,6 +142,98 @@ TEST(Exit, AbortAfterTheWindowGrew) {
     expectRestored(game, false);  // the scroll region is the whole grown window
 }
 
+// The scroll region last set in the bytes written ("top;bottom", 1-based), or "".
+std::string lastRegionSet(const std::string& written) {
+    std::string last;
+    for (std::size_t at = written.find("\x1b["); at != std::string::npos; at = written.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < written.size() && (std::isdigit(static_cast<unsigned char>(written[end])) || written[end] == ';'))
+            ++end;
+        const std::string numbers = written.substr(at + 2, end - at - 2);
+        if (end < written.size() && written[end] == 'r' && numbers.find(';') != std::string::npos) last = numbers;
+    }
+    return last;
+}
+
+// A way out of a game, and where in the game it is taken: ESC (signal 0) or
+// a signal from outside, in a pane of a size.
+struct WayOut {
+    const char* name;
+    int columns, rows;
+    tmuxtest::Stage stage;
+    int signal;
+};
+
+void PrintTo(const WayOut& w, std::ostream* out) { *out << w.name << " (" << w.columns << " x " << w.rows << ")"; }
+
+class WaysOutOfAGame : public ::testing::TestWithParam<WayOut> {};
+
+// After the way out the pane's flags are those it had before the program, the
+// last scroll region the terminal was sent is the whole pane, and the shell's
+// own output afterwards scrolls the whole pane: `seq 1 40` leaves 40 on the
+// row above the last and nothing frozen at the top.
+TEST_P(WaysOutOfAGame, GiveThePaneBackAsItWas) {
+    SKIP_WITHOUT_TMUX();
+    const WayOut& w = GetParam();
+    Options options;
+    options.columns = w.columns;
+    options.rows = w.rows;
+    options.recordFromStart = true;
+    options.afterwards = "seq 1 40";
+    Session game(options);
+    ASSERT_TRUE(tmuxtest::walkTo(game, w.stage));
+    const std::string during = game.paneFlags();
+    if (w.stage == tmuxtest::Stage::ResultsScrolled) {
+        // The grid's rows 1 to 24 scroll inside a region of their own.
+        const int top = (w.rows - 25) / 2;
+        EXPECT_EQ(game.display("#{scroll_region_upper} #{scroll_region_lower}"),
+                  std::to_string(top) + " " + std::to_string(top + 23));
+    }
+    if (w.signal == 0) {
+        game.key("Escape");
+    } else {
+        ASSERT_EQ(kill(game.programPid(), w.signal), 0);
+    }
+    EXPECT_EQ(game.waitExit(5000ms), w.signal == 0 ? 0 : tmuxtest::statusAfterSignal(w.signal));
+    if (w.signal == 0) {
+        EXPECT_EQ(game.errors(), "");
+    }
+    std::cout << "pane flags (" << tmuxtest::kPaneFlags << "), " << w.name << " " << w.columns << "x" << w.rows
+              << ": before [" << game.flagsBefore() << "] in game [" << during << "] after [" << game.paneFlags()
+              << "]\n";
+    expectRestored(game);
+    ASSERT_TRUE(game.waitFor([&](const tmuxtest::Screen&) { return game.written().find("AFTER-MARK") != std::string::npos; }));
+    EXPECT_EQ(lastRegionSet(game.written()), "1;" + std::to_string(w.rows));
+
+    ASSERT_TRUE(game.then());
+    const tmuxtest::Screen after = game.screen();
+    EXPECT_EQ(after.line(1), std::to_string(42 - w.rows));
+    EXPECT_EQ(after.line(w.rows - 1), "40");
+    EXPECT_EQ(after.line(w.rows), "");
+}
+
+using tmuxtest::Stage;
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, WaysOutOfAGame,
+    ::testing::Values(WayOut{"EscInTheCountField", 80, 25, Stage::CountField, 0},
+                      WayOut{"EscInTheCountField100x30", 100, 30, Stage::CountField, 0},
+                      WayOut{"IntInTheCountField100x30", 100, 30, Stage::CountField, SIGINT},
+                      WayOut{"TermInTheNames100x30", 100, 30, Stage::Names, SIGTERM},
+                      WayOut{"Usr1AtTheGroupOpening", 80, 25, Stage::GroupOpening, SIGUSR1},
+                      WayOut{"QuitAtAQuestion", 80, 25, Stage::Question, SIGQUIT},
+                      WayOut{"EscInTheAnalysis100x30", 100, 30, Stage::Analysis, 0},
+                      WayOut{"EscInTheResults", 80, 25, Stage::Results, 0},
+                      WayOut{"HupInTheResults100x30", 100, 30, Stage::Results, SIGHUP},
+                      WayOut{"EscInTheScrolledResults", 80, 25, Stage::ResultsScrolled, 0},
+                      WayOut{"EscInTheScrolledResults100x30", 100, 30, Stage::ResultsScrolled, 0},
+                      WayOut{"TermInTheScrolledResults", 80, 25, Stage::ResultsScrolled, SIGTERM},
+                      WayOut{"IntInTheScrolledResults100x30", 100, 30, Stage::ResultsScrolled, SIGINT},
+                      WayOut{"HupInTheScrolledResults", 80, 25, Stage::ResultsScrolled, SIGHUP},
+                      WayOut{"SegvInTheScrolledResults100x30", 100, 30, Stage::ResultsScrolled, SIGSEGV},
+                      WayOut{"AbrtInTheScrolledResults", 80, 25, Stage::ResultsScrolled, SIGABRT}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 struct Refusal {
     const char* name;
     Options options;
@@ -201,9 +303,51 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"OutputRedirected", redirected("--terminal > out"), "standard output is not a terminal"},
                       Refusal{"UnknownType", withTerm("no-such-terminal"), "unknown terminal type \"no-such-terminal\""},
                       Refusal{"DumbType", withTerm("dumb"), "cannot place the cursor"},
+                      // A locale this system lacks, whose name says it is not UTF-8.
+                      Refusal{"MissingLatin9Locale", withSetup("unset LC_ALL LC_CTYPE; export LANG=xx_YY.ISO-8859-15"),
+                              "the locale's character set is ISO-8859-15; the game's screens need UTF-8"},
                       Refusal{"SizeUnknown", withSetup("stty rows 0 cols 0"),
                               "the terminal does not tell its size (it reports 0 x 0; 80 x 25 needed)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A locale in another character set than UTF-8 is a terminal that would
+// show the game's glyphs as garbage: refused with one line, in that set
+// (Latin-1 here), nothing drawn. With no locale chosen (POSIX), the game
+// draws in UTF-8 as ever. The Latin-1 locale is made with localedef into a
+// folder of the test's own.
+TEST(Exit, ALatin1LocaleIsRefusedInItsOwnCharacterSet) {
+    SKIP_WITHOUT_TMUX();
+    if (tmuxtest::run({"localedef", "--help"}).status != 0) GTEST_SKIP() << "localedef is not installed (libc-bin)";
+    if (!std::filesystem::exists("/usr/share/i18n/locales/it_IT"))
+        GTEST_SKIP() << "the locale sources are not installed (locales)";
+    char pattern[] = "/tmp/amori-locale-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    tmuxtest::run({"localedef", "-i", "it_IT", "-f", "ISO-8859-1", folder + "/it_IT.ISO-8859-1"});
+    ASSERT_TRUE(std::filesystem::exists(folder + "/it_IT.ISO-8859-1")) << "localedef made no locale";
+    Options options;
+    options.recordFromStart = true;
+    options.setup = "unset LC_ALL LC_CTYPE LANGUAGE; export LOCPATH=" + tmuxtest::quoted(folder) + " LANG=it_IT.ISO-8859-1";
+    {
+        Session game(options);
+        EXPECT_EQ(game.waitExit(), 1);
+        ASSERT_TRUE(game.waitFor([&](const tmuxtest::Screen&) { return game.written().find("AFTER-MARK") != std::string::npos; }));
+        const std::string written = game.written();
+        const std::size_t before = written.find("BEFORE-MARK\r\n");
+        ASSERT_NE(before, std::string::npos) << written;
+        EXPECT_EQ(written.substr(before + 13, written.find("AFTER-MARK") - before - 13), "");
+        EXPECT_EQ(game.errors(), "amoricompatibilimetro: il set di caratteri della localizzazione \xe8 ISO-8859-1; "
+                                 "il gioco disegna in UTF-8\n");
+        expectRestored(game);
+    }
+    options.recordFromStart = false;
+    options.setup = "unset LC_ALL LC_CTYPE LANGUAGE; export LANG=POSIX";
+    {
+        Session game(options);
+        EXPECT_TRUE(game.waitForText("Quanti uomini"));
+        EXPECT_TRUE(game.waitForText("▓▒░ AMORICOMPATIBILIMETRO ░▒▓"));
+    }
+    std::filesystem::remove_all(folder);
+}
 
 TEST(Exit, NeitherStreamATerminal) {
     // No tmux needed: standard input from /dev/null, output into a pipe.

@@ -24,48 +24,13 @@ using namespace std::chrono_literals;
 using tmuxtest::Screen;
 using tmuxtest::Session;
 
-// Plays from the title to the results show: the counts given, 3 questions,
-// default names, every answer 1.
-void playToResults(const Session& game, int players) {
-    ASSERT_TRUE(tmuxtest::setupToNames(game, players, players, "3"));
-    for (const char* header : {"INSERIMENTO NOMI UOMINI.", "INSERIMENTO NOMI DONNE."}) {
-        ASSERT_TRUE(game.waitForText(header));
-        for (int n = 1; n <= players; ++n) {
-            ASSERT_TRUE(game.waitForText("Nome n. " + std::to_string(n) + " :"));
-            game.key("Enter");
-            ASSERT_TRUE(game.waitFor([&](const Screen& s) {
-                return s.text(2 * n + 1, 27, 30) == (header[17] == 'U' ? "UOMO" : "DONN") || !s.contains(header);
-            }));
-        }
-    }
-    for (int group = 0; group < 2; ++group) {
-        ASSERT_TRUE(game.waitForText("ORA FACCIO LE DOMANDE", 10000ms));
-        std::this_thread::sleep_for(1300ms);  // a key during the one-second pause would be taken by it
-        game.key("Space");
-        for (int p = 0; p < players; ++p) {
-            ASSERT_TRUE(game.waitForText("DOMANDE PER "));
-            game.key("Space");
-            for (int q = 1; q <= 3; ++q) {
-                ASSERT_TRUE(game.waitForText("Domanda n.  " + std::to_string(q)));
-                game.key("1");
-                std::this_thread::sleep_for(100ms);
-            }
-        }
-    }
-    ASSERT_TRUE(game.waitForText("CLASSIFICA DELLE COPPIE:", 15000ms));
-}
-
-// The row holding a text, or 0.
-int rowOf(const Screen& s, const std::string& text) {
-    for (int r = 1; r <= static_cast<int>(s.rows.size()); ++r)
-        if (s.line(r).find(text) != std::string::npos) return r;
-    return 0;
-}
+using tmuxtest::playToResults;
+using tmuxtest::rowOf;
 
 TEST(WholeGame, OneManOneWomanToTheResultsAndEscape) {
     SKIP_WITHOUT_TMUX();
     Session game;
-    playToResults(game, 1);
+    ASSERT_TRUE(playToResults(game, 1));
     ASSERT_TRUE(game.waitForText("Premi ESC per tornare al Menù", 15000ms));
     Screen s = game.screen();
     struct Line {
@@ -108,8 +73,7 @@ TEST(WholeGame, OneManOneWomanToTheResultsAndEscape) {
 TEST(WholeGame, EscapeBehindAFullBufferTakesTheNewestKeysPlace) {
     SKIP_WITHOUT_TMUX();
     Session game;
-    playToResults(game, 1);
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(playToResults(game, 1));
     game.type(std::string(40, 'x'));  // the buffer full: ESC must not be dropped
     const auto sent = tmuxtest::Clock::now();
     game.key("Escape");
@@ -128,8 +92,7 @@ using processusage::costOver;
 TEST(WholeGame, KeysTypedDuringTheResultsShowLeaveTheProcessorIdle) {
     SKIP_WITHOUT_TMUX();
     Session game;
-    playToResults(game, 1);
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(playToResults(game, 1));
     const pid_t pid = game.programPid();
     game.type("abcdefghijklmnopqrst");  // 20 keys: the keyboard keeps 15, one for each of the next pauses
     const Cost cost = costOver(pid, 5s);
@@ -166,7 +129,7 @@ TEST(Measure, WaitingAndResultsCostAndBytesPerLine) {
     const Cost waiting = costOver(pid, 30s);
 
     game.record();
-    playToResults(game, 2);
+    ASSERT_TRUE(playToResults(game, 2));
     const Cost showing = costOver(pid, 30s);
     game.type("abcdefghijklmnopqrst");  // queued (15 kept), one taken per pause
     const Cost typedAhead = costOver(pid, 10s);

@@ -1,7 +1,9 @@
 // The built program in a detached tmux session of its own: a private tmux
 // server per session (its own socket name), a wrapper script that records
 // the terminal modes before and after, the program's pid and exit status,
-// and stays alive afterwards so the restored terminal can be looked at; on
+// and stays alive afterwards so the restored terminal can be looked at (or
+// runs a few commands of the shell's there first, when asked); the pane's
+// own flags are read before the program starts, to compare afterwards; on
 // request it records every byte written to the terminal from the start, and
 // runs the program as a job of a shell with job control (stop, then fg).
 // Screens are read with capture-pane and parsed into cells with their
@@ -196,6 +198,18 @@ inline Screen parseCapture(const std::string& captured, int width, int height) {
     return screen;
 }
 
+// The pane's modes that a program may change and must give back, as tmux
+// reports them: the scroll region's first and last rows (0-based), cursor
+// keys in application mode, keypad mode, insert mode, origin mode, autowrap,
+// the alternate screen, the cursor shown, and mouse reporting.
+inline constexpr const char* kPaneFlags =
+    "#{scroll_region_upper} #{scroll_region_lower} #{keypad_cursor_flag} #{keypad_flag} #{insert_flag} "
+    "#{origin_flag} #{wrap_flag} #{alternate_on} #{cursor_flag} #{mouse_any_flag}";
+
+// The same flags as a shell leaves them in a pane of `rows` rows: the whole
+// pane as the region, autowrap on, the cursor shown, everything else off.
+inline std::string shellPaneFlags(int rows) { return "0 " + std::to_string(rows - 1) + " 0 0 0 0 1 0 1 0"; }
+
 struct Options {
     int columns = 80;
     int rows = 25;
@@ -205,6 +219,9 @@ struct Options {
     // Everything written to the terminal is recorded from before the first
     // mark on (see written()).
     bool recordFromStart = false;
+    // Shell commands run on the terminal after the program has ended, once
+    // then() is called (the shell's own output, seen after a game).
+    std::string afterwards;
     // The program runs as a job of a shell with job control: once it stops,
     // the shell takes the terminal back, records its modes in "stopped",
     // prints STOPPED-MARK, and brings the job back to the foreground (fg)
@@ -235,6 +252,8 @@ public:
                << "stty -g > before\n"
                << "printf 'BEFORE-MARK\\n'\n"
                << options.setup << "\n"
+               // the test reads the pane's flags, then lets the program start
+               << ": > ready; while [ ! -e go ]; do sleep 0.01; done\n"
                << "TERM=" << quoted(options.term) << " sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' "
                << quoted(AMORI_BINARY) << " " << options.redirections << " 2> err\n"
                << "s=$?\n"
@@ -252,8 +271,10 @@ public:
                << "done\n"
                << "stty -g > after\n"
                << "printf 'AFTER-MARK\\n'\n"
-               << "echo $s > status.tmp && mv status.tmp status\n"
-               << "exec sleep 600\n";
+               << "echo $s > status.tmp && mv status.tmp status\n";
+        if (!options.afterwards.empty())
+            script << "while [ ! -e then ]; do sleep 0.01; done\n" << options.afterwards << "\n: > done\n";
+        script << "exec sleep 600\n";
         script.close();
         tmux({"new-session", "-d", "-x", std::to_string(options.columns), "-y", std::to_string(options.rows), "-s",
               "game", "sh " + quoted((dir_ / "run.sh").string())});
@@ -261,6 +282,10 @@ public:
             record();
             std::ofstream(dir_ / "recording").close();
         }
+        const auto until = Clock::now() + 10s;
+        while (!std::filesystem::exists(dir_ / "ready") && Clock::now() < until) std::this_thread::sleep_for(10ms);
+        flagsBefore_ = paneFlags();
+        std::ofstream(dir_ / "go").close();
     }
     ~Session() {
         // The server leaves its socket behind; remove it too.
@@ -333,6 +358,20 @@ public:
     std::string file(const std::string& name) const { return readFile(dir_ / name); }
     std::filesystem::path dir() const { return dir_; }
     bool modesRestored() const { return !file("before").empty() && file("before") == file("after"); }
+    // The pane's flags (kPaneFlags) now, and as they were just before the program started.
+    std::string paneFlags() const { return display(kPaneFlags); }
+    const std::string& flagsBefore() const { return flagsBefore_; }
+    // Runs Options::afterwards on the terminal once the program has ended;
+    // false if they did not finish in time.
+    bool then(std::chrono::milliseconds timeout = 5000ms) const {
+        std::ofstream(dir_ / "then").close();
+        auto until = Clock::now() + timeout;
+        while (!std::filesystem::exists(dir_ / "done")) {
+            if (Clock::now() >= until) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
 
     // Everything the program writes to the terminal from now on goes to a file.
     void record() const { tmux({"pipe-pane", "-o", "-t", "game", "cat >> " + quoted((dir_ / "written").string())}); }
@@ -374,6 +413,7 @@ public:
 
 private:
     Options options_;
+    std::string flagsBefore_;
     std::string socket_;
     std::filesystem::path dir_;
 };

@@ -29,15 +29,31 @@ CHROMIUM_FLAGS = [
 ]
 
 
+class CountingWriter:
+    """The answer's stream, counting the bytes sent through it."""
+
+    def __init__(self, stream):
+        self.stream, self.sent = stream, 0
+
+    def write(self, data):
+        self.sent += len(data)
+        return self.stream.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.stream, name)
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the site folder; `delay_wasm` holds the .wasm back that many
     seconds, so a test can type while the page is still loading; `missing`
     names files answered with 404; `replaced` maps names to other bodies sent
     in their place; `headers` go with every answer; `extra` maps names to
     (type, body) served beside the folder's files, and `inject` is markup
-    put at the start of the page's head, as the file is now."""
+    put at the start of the page's head, as the file is now. `served` records
+    each answer as (path, status, bytes sent, headers and body)."""
     delay_wasm = 0.0
     requests = []
+    served = []
     missing = ()
     replaced = {}
     headers_to_send = {}
@@ -49,6 +65,18 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         type(self).requests.append(self.path)
+        self.wfile = CountingWriter(self.wfile)
+        try:
+            self.answer()
+        finally:
+            type(self).served.append((self.path, getattr(self, "status", 0), self.wfile.sent))
+            self.wfile = self.wfile.stream  # the next request on this connection counts afresh
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
+    def answer(self):
         if self.path.endswith(".wasm") and self.delay_wasm:
             time.sleep(self.delay_wasm)
         name = self.path.split("?")[0].lstrip("/")
@@ -64,15 +92,15 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.wfile.write(body)
             return
         if name in self.extra:
-            self.answer(*self.extra[name])
+            self.send_body(*self.extra[name])
             return
         if self.inject and name in ("", "index.html"):
             with open(os.path.join(self.directory, "index.html"), "rb") as f:
-                self.answer("text/html", f.read().replace(b"<head>", b"<head>" + self.inject, 1))
+                self.send_body("text/html", f.read().replace(b"<head>", b"<head>" + self.inject, 1))
             return
         super().do_GET()
 
-    def answer(self, content_type, body):
+    def send_body(self, content_type, body):
         self.send_response(200)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
@@ -91,7 +119,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 class StaticServer:
     def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None, extra=None,
                  inject=b""):
-        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [],
+        handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [], "served": [],
                                                      "missing": tuple(missing),
                                                      "replaced": dict(replaced or {}),
                                                      "headers_to_send": dict(headers or {}),

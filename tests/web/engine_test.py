@@ -9,7 +9,8 @@ ENGINE is chromium, firefox or webkit. Cases:
            picture of its grid; ESC, the end page, "Nuova partita"
   touch    the same game by taps on the page's touch keys (skipped where the
            engine's driver sends no touches)
-  offline  once the service worker holds the page: the server stopped, a
+  offline  once the service worker holds the page and a second visit has
+           run: the server stopped, a
            reload (isolated, with the module with threads where the engine
            isolates such a page), a whole game and "Nuova partita"
   update   a rebuilt site at the same address: the next "Nuova partita"
@@ -96,6 +97,15 @@ async def case_offline(args, engine, server):
     from page_game import Game, Keyboard, Reference, walk_game
     await start(engine, server.url + "index.html")
     await controlled(engine)
+    # A second visit online: the page from the service worker, which keeps
+    # the module with threads as the page fetches it.
+    before = await engine.evaluate("performance.timeOrigin")
+    await engine.reload()
+    await engine.wait_for("performance.timeOrigin !== %r" % before, 30, "the second visit")
+    await engine.wait_for(PLAYING, 60, "the second visit's first picture")
+    await engine.wait_for("!window.amoriPage.threads || caches.keys().then(k => caches.open(k[0]))"
+                          ".then(c => c.keys()).then(r => r.filter(q => /-threads/.test(q.url)).length === 3)",
+                          30, "the module with threads kept")
     await no_errors(engine, "online")
     server.stop()
     before = await engine.evaluate("performance.timeOrigin")

@@ -205,16 +205,31 @@ class TouchKeys:
     def __init__(self, page):
         self.page = page
 
-    async def tap_key(self, key):
-        where = await self.page.evaluate("""(() => {
-          const b = [...document.querySelectorAll('#keys button')].find(b => b.dataset.key === %s);
-          if (!b) return null;
-          const r = b.getBoundingClientRect();
-          return [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height];
-        })()""" % json.dumps(key))
-        assert where, "no touch key for %r" % key
-        await self.page.tap(where[0], where[1])
+    async def tap_at(self, x, y):
+        await self.page.tap(x, y)
         await asyncio.sleep(0.08)
+
+    async def tap_key(self, key):
+        # The key where it shows; on the other page of keys, that page's
+        # switch first.
+        for _ in range(2):
+            where = await self.page.evaluate("""(() => {
+              const buttons = [...document.querySelectorAll('#keys button')];
+              const shown = b => b.checkVisibility({visibilityProperty: true});
+              const centre = b => { const r = b.getBoundingClientRect();
+                                    return [r.x + r.width / 2, r.y + r.height / 2]; };
+              const key = buttons.find(b => b.dataset.key === %s && shown(b));
+              if (key) return ['key'].concat(centre(key));
+              const page = buttons.find(b => b.dataset.key === %s);
+              const name = page && page.closest('.key-page').dataset.page;
+              const to = buttons.find(b => b.dataset.keyPage === name && shown(b));
+              return to ? ['switch'].concat(centre(to)) : null;
+            })()""" % (json.dumps(key), json.dumps(key)))
+            assert where, "no touch key for %r" % key
+            await self.tap_at(where[1], where[2])
+            if where[0] == "key":
+                return
+        raise AssertionError("the touch key %r does not show after its page's switch" % key)
 
     async def char(self, ch):
         await self.tap_key(ch.lower())

@@ -14,10 +14,17 @@ Cases:
   phone, landscape, tablet
             a whole game played with taps on the touch keys (landscape:
             names through the device's keyboard and an input method)
+  screens   the touch keys, the bar and the picture on a table of phones and
+            tablets, both ways up, with their safe-area insets
   sizes     the canvas at whole device pixels, equal to the native scaler's
             picture at several sizes and pixel ratios, on screen too
   offline   the service worker, installability, the manifest; a reload and
             a new game with no network
+  download  a first visit: each file served once, only the module the
+            browser runs, at most a quarter more than it runs
+  update    a new build at the same address announced on the setup screen
+            and the end page, not during a game, and run by a reload and
+            by "Nuova partita"
   strict    the page under a strict content security policy; JavaScript
             off, a missing file, a file that is no module and a refusing
             policy each explained
@@ -25,7 +32,8 @@ Cases:
   idle      a waiting page does not busy-poll; the beep's pitch and the
             CPU after it
   file      the page opened as a file
-  plain     a browser without WebAssembly's vectors runs the plain module
+  plain     a browser without WebAssembly's vectors runs the plain module,
+            and its service worker keeps that one alone
 Exits 77, which CTest counts as skipped, only when Chromium, the built page
 or the DevTools client is missing.
 
@@ -373,10 +381,11 @@ async def check_touch_layout(page, width, height, name):
     44 CSS pixels each, every one a button saying what it is, under the
     picture in portrait and beside it in landscape; nothing scrolls."""
     layout = await page.evaluate("""(() => {
-      const keys = [...document.querySelectorAll('#keys button')];
+      const keys = [...document.querySelectorAll('#keys button[data-key]')];
       const rect = e => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
       return {on: document.body.dataset.keys, keys: keys.map(b => [b.dataset.key, b.getAttribute('aria-label') || b.textContent]),
-              small: keys.filter(b => { const r = b.getBoundingClientRect(); return r.width < 44 || r.height < 44; }).length,
+              small: keys.filter(b => b.checkVisibility()).filter(b => { const r = b.getBoundingClientRect();
+                                                                    return r.width < 44 || r.height < 44; }).length,
               picture: %s, pad: rect(document.getElementById('keys')), stage: rect(document.getElementById('stage')),
               scroll: [document.scrollingElement.scrollHeight, innerHeight, document.scrollingElement.scrollWidth, innerWidth],
               action: getComputedStyle(document.body).touchAction, select: getComputedStyle(document.body).userSelect};
@@ -480,6 +489,162 @@ async def case_landscape(args, chromium, server):
 
 async def case_tablet(args, chromium, server):
     await play_by_touch(args, chromium, server, 820, 1180, "tablet")
+
+
+# Every box the touch layout is made of, in CSS pixels: the keys shown (on
+# the page of keys shown), the switches, the bar's buttons and the picture.
+LAYOUT_BOXES_JS = """(() => {
+  const rect = e => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
+  const shown = b => b.checkVisibility({visibilityProperty: true});
+  const buttons = [...document.querySelectorAll('#keys button')].filter(shown);
+  return {keys: buttons.filter(b => b.dataset.key !== undefined).map(b => [b.dataset.key, rect(b)]),
+          switches: buttons.filter(b => b.dataset.keyPage).map(b => [b.dataset.keyPage, rect(b)]),
+          bar: ['keys-toggle', 'fullscreen'].map(id => rect(document.getElementById(id))),
+          picture: %s, pages: document.body.dataset.pages,
+          page: document.getElementById('keys').dataset.page,
+          scroll: [document.scrollingElement.scrollHeight, innerHeight, document.scrollingElement.scrollWidth, innerWidth]};
+})()""" % PICTURE_JS
+
+# The game has drawn its picture for the area the layout leaves it: the
+# area is the stage's, and the picture fills its width or its height.
+PICTURE_SETTLED_JS = """(() => {
+  const s = document.getElementById('stage'), a = window.amoriPage.area, p = window.amoriPage.picture;
+  const r = devicePixelRatio;
+  return !!a && Math.abs(s.clientWidth * r - a[0]) < 1.5 && Math.abs(s.clientHeight * r - a[1]) < 1.5 &&
+         (Math.abs(p[2] - a[0]) < 2 || Math.abs(p[3] - a[1]) < 2) && p[0] + p[2] <= a[0] && p[1] + p[3] <= a[1];
+})()"""
+
+FIRST_PAGE_KEYS = set("0123456789") | {"Enter", "Backspace", "Escape"}
+ALL_KEYS = set("0123456789abcdefghijklmnopqrstuvwxyzàèéìòù ") | {"Enter", "Backspace", "Escape"}
+
+# Screens in CSS pixels and their safe-area insets (top, right, bottom,
+# left): a notched phone both ways up, a small phone, an Android phone, the
+# two landscape sizes with the browser's bars shown (and those phones
+# upright), a tablet both ways up.
+SCREENS = [
+    ("notched", 844, 390, (0, 47, 21, 47)), ("notched", 390, 844, (47, 0, 34, 0)),
+    ("small", 667, 375, (0, 0, 0, 0)), ("small", 375, 667, (0, 0, 0, 0)),
+    ("android", 640, 360, (0, 0, 0, 0)), ("android", 360, 640, (0, 0, 0, 0)),
+    ("bars", 640, 290, (0, 0, 0, 0)), ("bars", 290, 640, (0, 0, 0, 0)),
+    ("bars", 568, 270, (0, 0, 0, 0)), ("bars", 270, 568, (0, 0, 0, 0)),
+    ("tablet", 1180, 820, (0, 0, 20, 0)), ("tablet", 820, 1180, (24, 0, 20, 0)),
+]
+
+
+def inside(box, area, slack=0.5):
+    return (box[0] >= area[0] - slack and box[1] >= area[1] - slack and
+            box[0] + box[2] <= area[0] + area[2] + slack and box[1] + box[3] <= area[1] + area[3] + slack)
+
+
+def overlap(a, b, slack=0.5):
+    return (a[0] + a[2] > b[0] + slack and b[0] + b[2] > a[0] + slack and
+            a[1] + a[3] > b[1] + slack and b[1] + b[3] > a[1] + slack)
+
+
+async def screen_layout(page, width, height, insets, taps, shot):
+    """The layout of one screen, every page of keys seen (and shot, as
+    shot % the page's name), checked; returns (picture width, picture
+    height, pages, smallest key, problems)."""
+    await page.send("Emulation.setDeviceMetricsOverride", **touch_metrics(width, height))
+    top, right, bottom, left = insets
+    try:
+        await page.send("Emulation.setSafeAreaInsetsOverride",
+                        insets={"top": top, "right": right, "bottom": bottom, "left": left})
+    except RuntimeError as e:
+        skip("this Chromium cannot emulate safe-area insets (%s)" % e)
+    await page.wait_for("innerWidth === %d && innerHeight === %d" % (width, height), 5, "the screen's size")
+    await page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))")
+    await page.wait_for(PICTURE_SETTLED_JS, 15, "the picture drawn for the new layout")
+    problems, seen, smallest = [], set(), [1e9, 1e9]
+    layouts = [await page.evaluate(LAYOUT_BOXES_JS)]
+    grid = await page.evaluate("window.amoriPage.gridText()")
+    # The other page, through its switch: a tap that sends nothing.
+    for name, box in layouts[0]["switches"]:
+        await taps.tap_at(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        layouts.append(await page.evaluate(LAYOUT_BOXES_JS))
+        if shot:
+            await page.screenshot(shot % name)
+        if layouts[-1]["page"] != name:
+            problems.append("the switch to %s did not show it" % name)
+    for name, box in layouts[-1]["switches"][:1] if len(layouts) > 1 else []:
+        await taps.tap_at(box[0] + box[2] / 2, box[1] + box[3] / 2)  # back to the first page
+    if await page.evaluate("window.amoriPage.gridText()") != grid:
+        problems.append("a key-page switch sent a key to the game")
+    first = {k for k, _ in layouts[0]["keys"]}
+    if not FIRST_PAGE_KEYS <= first:
+        problems.append("not on the first page: %s" % sorted(FIRST_PAGE_KEYS - first))
+    safe = [left, top, width - left - right, height - top - bottom]  # the screen's, not the page's idea of it
+    for layout in layouts:
+        seen |= {k for k, _ in layout["keys"]}
+        picture = layout["picture"]
+        if not inside(picture, safe):
+            problems.append("the picture %s outside the safe area %s" % (picture, safe))
+        for i, box in enumerate(layout["bar"]):
+            if not inside(box, safe) or overlap(box, picture):
+                problems.append("the bar's button %d at %s (safe area %s, picture %s)" % (i, box, safe, picture))
+        boxes = layout["keys"] + layout["switches"]
+        for key, box in boxes:
+            smallest = min(smallest, [box[2], box[3]])
+            if box[2] < 44 or box[3] < 44:
+                problems.append("key %r is %.1f x %.1f" % (key, box[2], box[3]))
+            if not inside(box, safe):
+                problems.append("key %r at %s outside the safe area %s" % (key, box, safe))
+            if overlap(box, picture):
+                problems.append("key %r at %s over the picture %s" % (key, box, picture))
+        for i in range(len(boxes)):
+            for j in range(i):
+                if overlap(boxes[i][1], boxes[j][1]):
+                    problems.append("keys %r and %r overlap" % (boxes[i][0], boxes[j][0]))
+        if layout["scroll"][0] > layout["scroll"][1] or layout["scroll"][2] > layout["scroll"][3]:
+            problems.append("the page scrolls: %s" % layout["scroll"])
+    if seen != ALL_KEYS:
+        problems.append("keys out of reach: %s" % sorted(ALL_KEYS - seen))
+    picture = layouts[0]["picture"]
+    pages = 1 if layouts[0]["pages"] == "one" else len(layouts)
+    return picture[2], picture[3], pages, smallest, problems
+
+
+async def case_screens(args, chromium, server):
+    # Every screen of the table, both ways up: every key at hand at once or
+    # after one tap on a key-page switch, the digits, Enter, Backspace and
+    # ESC on the first page; each key at least 44 x 44, nothing outside the
+    # screen less its insets, no key over the picture; and turned to
+    # landscape, a picture at least as wide as upright.
+    from page_game import TouchKeys
+    page = await open_page(chromium, server.url + "index.html", touch_metrics(390, 844), touch=True)
+    await wait_playing(page)
+    game, taps = new_game(page, args), TouchKeys(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    failures, widths, table = [], {}, []
+    for name, width, height, insets in SCREENS:
+        shot = os.path.join(args.out, "web-screen-%s-%dx%d%%s.png" % (name, width, height))
+        picture_width, picture_height, pages, smallest, problems = await screen_layout(
+            page, width, height, insets, taps, shot.replace("%s", "-%s"))
+        shot = shot % ""
+        await page.screenshot(shot)
+        widths[(name, width, height)] = picture_width
+        table.append("%-8s %4d x %-4d insets %-16s picture %5.1f x %5.1f  pages %d  smallest key %.1f x %.1f  %s"
+                     % (name, width, height, "/".join(map(str, insets)), picture_width, picture_height, pages,
+                        smallest[0], smallest[1], os.path.basename(shot)))
+        failures += ["%s %dx%d: %s" % (name, width, height, p) for p in problems]
+    # And screens in between, without insets or pictures. Turned to
+    # landscape, a screen of 16:10 or wider keeps the upright picture's
+    # width (the letters' page, 30 keys of 44 x 44, fits beside it); a
+    # squarer one has not the room, and only the other rules hold for it.
+    for width in (568, 640, 700, 780, 844, 932):
+        for height in (270, 320, 360, 414):
+            for w, h in ((width, height), (height, width)):
+                picture_width, _, _, _, problems = await screen_layout(page, w, h, (0, 0, 0, 0), taps, None)
+                if max(w, h) >= 1.6 * min(w, h):
+                    widths[("sweep", w, h)] = picture_width
+                failures += ["%dx%d: %s" % (w, h, p) for p in problems]
+    for (name, width, height), picture_width in widths.items():
+        upright = widths.get((name, height, width))
+        if width > height and upright is not None and picture_width < upright - 0.5:
+            failures.append("%s %dx%d: the picture %.1f wide, upright %.1f" % (name, width, height, picture_width, upright))
+    print("\n".join(table))
+    assert not failures, "\n".join(failures)
+    await page.close()
 
 
 # A part of a screenshot (in device pixels) decoded by the page itself, as
@@ -588,9 +753,12 @@ async def case_offline(args, chromium, server):
     # With no network at all, a reload and a new game start a game.
     server.stop()
     await page.send("Network.enable")
+    # Only the service worker's cache: the HTTP cache may be long gone.
+    await page.send("Network.clearBrowserCache")
     await page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                     uploadThroughput=-1)
     started = time.monotonic()
+    page.events.clear()
     await reload(page)
     print("offline: first picture %.0f ms after the reload started loading (%.0f ms by the test's clock)"
           % (await page.evaluate("window.amoriPage.firstPictureAt"), 1000 * (time.monotonic() - started)))
@@ -604,8 +772,164 @@ async def case_offline(args, chromium, server):
     await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
     await reload(page, "document.getElementById('again').click(), true")
     await game.wait_text("Quanti uomini ? (1-9)")
-    print("offline: a reload and \"Nuova partita\" start a game")
+    # Nothing was missed: no failed request, no manifest icon unfetched,
+    # no message of any kind.
+    await page.send("Page.getAppManifest")
+    await asyncio.sleep(1)
+    # (But for the browser's hint on the test's own reading of the canvas.)
+    logged = [e for e in page.events if e["method"] in ("Runtime.consoleAPICalled", "Runtime.exceptionThrown",
+                                                         "Log.entryAdded", "Network.loadingFailed")
+              and "willReadFrequently" not in json.dumps(e["params"])]
+    assert not logged, "offline, the browser logged:\n" + "\n".join(json.dumps(e["params"])[:300] for e in logged)
+    print("offline: a reload and \"Nuova partita\" start a game, and nothing is logged")
     await page.close()
+
+
+# The files a browser with WebAssembly's vectors runs for the page.
+RUN_FILES = ["index.html", "page.css", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "sw.js",
+             "manifest.webmanifest", "favicon.png"]
+
+
+async def quiet_server(server, seconds=1.5, timeout=30):
+    """Waits until the server has answered nothing for a while."""
+    deadline = time.monotonic() + timeout
+    count, since = len(server.handler.served), time.monotonic()
+    while time.monotonic() - since < seconds and time.monotonic() < deadline:
+        await asyncio.sleep(0.1)
+        if len(server.handler.served) != count:
+            count, since = len(server.handler.served), time.monotonic()
+
+
+async def case_download(args, chromium, server):
+    # A first visit, until the service worker keeps the page for offline
+    # use: each file comes once, the plain module not at all, and all that
+    # is served stays within a quarter more than what the browser runs.
+    page = await open_page(chromium, server.url)
+    await wait_playing(page)
+    await page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active && r.active.state === 'activated')",
+                        30, "the service worker")
+    await quiet_server(server)
+    served = list(server.handler.served)
+    print("served on a first visit:\n  " + "\n  ".join("%-32s %d %7d" % s for s in served))
+    bodies = {}
+    for path, status, sent in served:
+        name = path.split("?")[0].lstrip("/") or "index.html"
+        if status == 200:
+            bodies[name] = bodies.get(name, 0) + 1
+    total = sum(sent for _, _, sent in served)
+    runs = sum(os.path.getsize(os.path.join(args.site, name)) for name in RUN_FILES)
+    pngs = sum(os.path.getsize(os.path.join(args.site, n)) for n in os.listdir(args.site) if n.endswith(".png"))
+    print("first visit: %d bytes served for %d bytes the browser runs (%.2fx); the site's PNG files %d bytes"
+          % (total, runs, total / runs, pngs))
+    assert not [n for n, times in bodies.items() if times > 1], ("files sent twice", bodies)
+    assert "amoricompatibilimetro-plain.wasm" not in bodies, "the plain module, which this browser never runs"
+    assert total <= 1.25 * runs, "%d bytes served for %d run" % (total, runs)
+    assert pngs < 16 * 1024, "the site's PNG files weigh %d bytes" % pngs
+    await page.close()
+
+
+def rebuild(site, name):
+    """The site as a new build of it: another version, and a page marked
+    with the build's name."""
+    worker_file, page_file = os.path.join(site, "sw.js"), os.path.join(site, "index.html")
+    worker = open(worker_file).read()
+    version = worker.split("amoricompatibilimetro-", 1)[1].split("'", 1)[0]
+    with open(worker_file, "w") as f:
+        f.write(worker.replace(version, name + version))
+    with open(page_file) as f:
+        html = f.read()
+    with open(page_file, "w") as f:
+        f.write(html.replace("</body>", "<!-- build %s --></body>" % name))
+    return "amoricompatibilimetro-" + name + version
+
+
+UPDATE_LINE_JS = """(() => { const u = document.getElementById('update');
+  return u.checkVisibility() ? u.textContent : ''; })()"""
+
+
+async def check_update_line(page, width, height):
+    """The line is wholly on the screen and outside the picture (the end
+    page's message and button, once the game is over), once the page has
+    made room for it."""
+    box_js = """(() => { const r = document.getElementById('update').getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height]; })()"""
+    over_js = """(() => { const r = document.getElementById('over').getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height]; })()"""
+    deadline = time.monotonic() + 5
+    while True:
+        box = await page.evaluate(box_js)
+        over = await page.evaluate("document.body.dataset.state === 'over'")
+        picture = await page.evaluate(over_js if over else PICTURE_JS)
+        if not overlap(box, picture) or time.monotonic() > deadline:
+            break
+        await asyncio.sleep(0.1)
+    assert box[0] >= 0 and box[1] >= 0 and box[0] + box[2] <= width and box[1] + box[3] <= height, box
+    assert not overlap(box, picture), ("the update line over the picture", box, picture)
+    # One line, even on the smallest screen.
+    assert box[3] < 25, ("the update line wraps", box)
+
+
+async def case_update(args, chromium, server):
+    # A new build at the same address: the page says so on the setup screen
+    # and on the end page, never during a game, and a reload or "Nuova
+    # partita" runs it.
+    from page_game import Keyboard
+    from devtools import StaticServer
+    copy = os.path.join(args.out, "site")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(args.site, copy)
+    caches_js = "caches.keys().then(k => k.join(' '))"
+    with StaticServer(copy) as site:
+        # The smallest phone, in landscape with the browser's bars, its
+        # touch keys shown: the line must find room too.
+        from page_game import TouchKeys
+        page = await open_page(chromium, site.url, touch_metrics(568, 270), touch=True)
+        await wait_playing(page)
+        await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)", 20,
+                            "the service worker to control the page")
+        await asyncio.sleep(1)
+        assert await page.evaluate(UPDATE_LINE_JS) == "", "a first visit announced as a new version"
+
+        # On the setup screen: one reload finds the new build and says so;
+        # the next runs it.
+        rebuild(copy, "first")
+        await reload(page)
+        said = await page.wait_for(UPDATE_LINE_JS, 20, "the new version announced")
+        print("on the setup screen: %r" % said)
+        assert said == "Nuova versione: ricaricate la pagina.", said
+        await check_update_line(page, 568, 270)
+        problems = (await screen_layout(page, 568, 270, (0, 0, 0, 0), TouchKeys(page), None))[4]
+        assert not problems, problems
+        await page.screenshot(os.path.join(args.out, "web-update-setup.png"))
+        assert "build first" not in await page.evaluate("document.documentElement.outerHTML")
+        await reload(page)
+        assert "build first" in await page.evaluate("document.documentElement.outerHTML")
+        await asyncio.sleep(1)
+        assert await page.evaluate(UPDATE_LINE_JS) == "", "the new version announced once it runs"
+
+        # During a game: the new build is not announced until the end page,
+        # where "Nuova partita" runs it.
+        game, keys = new_game(page, args), Keyboard(page)
+        await game.wait_text("Quanti uomini ? (1-9)")
+        await keys.char("1")
+        await game.wait_text("Uomini: 1")
+        cache = rebuild(copy, "second")
+        await page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+        await page.wait_for("%s.then(k => k === %r)" % (caches_js, cache), 20, "the second build's cache alone")
+        await asyncio.sleep(1)
+        assert await page.evaluate(UPDATE_LINE_JS) == "", "a new version announced during a game"
+        await keys.char("1")
+        await game.wait_text("Risposta: 10")
+        await keys.escape()
+        await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+        said = await page.wait_for(UPDATE_LINE_JS, 10, "the new version announced on the end page")
+        print("on the end page: %r" % said)
+        assert said == "Nuova versione: premete «Nuova partita».", said
+        await check_update_line(page, 568, 270)
+        await page.screenshot(os.path.join(args.out, "web-update-over.png"))
+        await reload(page, "document.getElementById('again').click(), true")
+        assert "build second" in await page.evaluate("document.documentElement.outerHTML")
+        await page.close()
 
 
 async def case_strict(args, chromium, server):
@@ -614,6 +938,12 @@ async def case_strict(args, chromium, server):
     page = await open_page(chromium, server.url + "index.html")
     await wait_playing(page)
     await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+    # The touch keys' sizes come from the script's own style sheet, which
+    # the policy lets through.
+    await page.evaluate("document.getElementById('keys-toggle').click(), true")
+    columns = await page.wait_for("getComputedStyle(document.documentElement).getPropertyValue('--columns').trim()",
+                                  5, "the keys' columns")
+    assert int(columns) >= 1 and await page.evaluate("document.querySelectorAll('[style]:not(#screen)').length") == 0
     violations = [e for e in page.events if e["method"] in ("Runtime.consoleAPICalled", "Runtime.exceptionThrown",
                                                              "Log.entryAdded")]
     assert not violations and not await page.evaluate("window.amoriPage.policyRefused"), violations
@@ -765,22 +1095,39 @@ async def case_file(args, chromium, server):
 
 async def case_plain(args, chromium, server):
     # A browser without WebAssembly's vectors gets the plain module and plays.
-    # The page's own requests tell which module it ran (the service worker
-    # fetches both for the offline cache, outside the page).
-    page = await open_page(chromium, server.url + "index.html",
-                           before_load=["WebAssembly.validate = function() { return false; };"])
-    await wait_playing(page)
-    game = new_game(page, args)
-    await game.wait_text("Quanti uomini ? (1-9)")
-    modules = await page.evaluate("""performance.getEntriesByType('resource')
-        .map(e => new URL(e.name).pathname).filter(p => p.endsWith('.wasm'))""")
-    assert modules == ["/amoricompatibilimetro-plain.wasm"], modules
-    await page.close()
+    # The page's own requests tell which module it ran; its service worker
+    # (a copy of the site's, in a browser without vectors too) keeps that
+    # module alone, and the other is never served.
+    from devtools import StaticServer
+    copy = os.path.join(args.out, "site")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(args.site, copy)
+    no_vectors = "WebAssembly.validate = function() { return false; };"
+    worker = open(os.path.join(copy, "sw.js")).read()
+    with open(os.path.join(copy, "sw.js"), "w") as f:
+        f.write(no_vectors + "\n" + worker)
+    with StaticServer(copy) as site:
+        page = await open_page(chromium, site.url + "index.html", before_load=[no_vectors])
+        await wait_playing(page)
+        game = new_game(page, args)
+        await game.wait_text("Quanti uomini ? (1-9)")
+        modules = await page.evaluate("""performance.getEntriesByType('resource')
+            .map(e => new URL(e.name).pathname).filter(p => p.endsWith('.wasm'))""")
+        assert modules == ["/amoricompatibilimetro-plain.wasm"], modules
+        kept = await page.wait_for("""navigator.serviceWorker.ready.then(r => r.active.state === 'activated' &&
+            caches.keys().then(k => caches.open(k[0])).then(c => c.keys())
+                  .then(r => r.map(q => new URL(q.url).pathname).filter(p => p.endsWith('.wasm'))))""",
+                                   30, "the service worker's cache")
+        assert kept == ["/amoricompatibilimetro-plain.wasm"], kept
+        await quiet_server(site)
+        served = [(path, status) for path, status, _ in site.handler.served if path.endswith(".wasm")]
+        assert served == [("/amoricompatibilimetro-plain.wasm", 200), ("/amoricompatibilimetro-plain.wasm", 304)], served
+        await page.close()
 
 
 CASES = {"title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
-         "landscape": case_landscape, "tablet": case_tablet, "sizes": case_sizes, "offline": case_offline,
-         "strict": case_strict, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
+         "landscape": case_landscape, "tablet": case_tablet, "screens": case_screens, "sizes": case_sizes, "offline": case_offline,
+         "strict": case_strict, "download": case_download, "update": case_update, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 
 
 def main():

@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "posix/signal_watcher.h"
+#include "host/posix/signal_defaults.h"
 #include "window/walk_through.h"
 #include "window/xvfb_session.h"
 

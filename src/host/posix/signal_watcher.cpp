@@ -1,12 +1,27 @@
-// Signals taken by a watcher thread: no handler ever runs in the game's
-// thread, so no wait can miss a signal that came just before it began.
-#include "posix/signal_watcher.h"
+// The end requests on POSIX: the signals that end the program. For a
+// display that sleeps in a library's event wait (the window's SDL), they
+// are blocked in every thread and taken by one watcher thread with
+// sigwait(), so no handler runs at all and no wait can miss a signal that
+// came just before it began: the watcher records the first signal and
+// wakes the display's wait, which then ends the game, gives the display
+// back and raises the signal again with its default action.
+//
+// Invariants: takeEndRequests() runs before any other thread starts (the
+// threads a display library and the audio libraries start inherit the
+// blocked set), and at most once per process takes effect; the wake
+// function is called only from the watcher thread, never after it was
+// cleared. Every signal whose default action ends the process is taken
+// (except SIGKILL and SIGSTOP, which cannot be caught, and those the parent
+// left ignored).
+#include "host/host.h"
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
 #include <mutex>
+
+#include "host/posix/signal_defaults.h"
 
 namespace {
 
@@ -37,7 +52,7 @@ void* watch(void*) {
 
 }  // namespace
 
-void takeEndSignals() {
+void takeEndRequests() {
     if (gStarted) return;
     gStarted = true;
     sigemptyset(&gTaken);
@@ -59,9 +74,11 @@ void takeEndSignals() {
     pthread_attr_destroy(&attributes);
 }
 
-int watchedEndSignal() { return gPending.load(); }
+int firstEndRequest() { return gPending.load(); }
 
-void setSignalWake(void (*wake)()) {
+void setEndRequestWake(void (*wake)()) {
     std::lock_guard<std::mutex> lock(gWakeLock);
     gWake = wake;
 }
+
+void endAsAsked(int request) { raiseWithDefaultAction(request); }

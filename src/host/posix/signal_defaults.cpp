@@ -1,5 +1,5 @@
 // The default actions, as signal(7) lists them for Linux.
-#include "posix/signal_defaults.h"
+#include "host/posix/signal_defaults.h"
 
 #include <pthread.h>
 #include <unistd.h>

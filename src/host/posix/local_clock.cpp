@@ -1,6 +1,9 @@
-#include "posix/local_clock.h"
+// The local clock and the system's name, from the POSIX clock and time zone.
+#include "host/host.h"
 
 #include <ctime>
+
+const HostSystem kThisHost = kPosixHost;
 
 long localCentisecondsSinceMidnight() {
     struct timespec now {};
