@@ -6,19 +6,23 @@
    is entered (that time of day seeds the generator with 4909 * 256, whose
    draw takes 559,744 attempts). The figure is the time from the last name's
    Enter to the next picture: the draw, and the opening screen drawn after
-   it. Every run is a fresh page, so every draw is a cold engine's first.
-   Both modules: the vector one, and the plain one that browsers without
-   wasm SIMD load.
+   it. Each row: both modules (the vector one, and the plain one that
+   browsers without wasm SIMD load), on one thread (the page past its
+   service worker, so not isolated) or on the module with threads (the page
+   as its service worker serves it, the browser reporting --workers cores).
+   "First" is the first draw in a fresh browser (nothing of the module
+   compiled before), "warm" the draws after it in the same browser, each a
+   new page. The browser runs on --cores processors (4 unless told).
 2. The draw's timing build (wasm_draw_check_*.js "time") in the same browser:
    the first draw of a fresh engine beside the warm draws after it.
 
 With --draw-bench (the native build/bench/draw_bench) the masked-once
-chain of the generator at the same seed is measured in the same run, and
-each median is also given as a ratio to it.
+chain of the generator at the same seed is measured in the same run, on the
+same processors, and each median is also given as a ratio to it.
 
   bench/page_draw_bench.py --site build/web/site --checks build/web/checks \\
       --reference build/tests/web/web_reference [--draw-bench build/bench/draw_bench] \\
-      [--runs 5] [--chromium PATH]
+      [--runs 3] [--fresh 3] [--workers 2 4] [--cores 4] [--chromium PATH]
 """
 
 import argparse
@@ -82,16 +86,28 @@ PLAIN_JS = "WebAssembly.validate = function() { return false; };"
 SLOWEST_SEED_MS_OF_DAY = 277210  # 00:04:37.21
 
 
-async def page_draw(chromium, url, reference, out, plain):
+async def page_draw(chromium, url, reference, out, plain, workers=0):
+    """Milliseconds from the last name's Enter to the next picture. With
+    workers, the page as its service worker serves it (isolated, the module
+    with threads), the browser reporting that many cores; without, past the
+    service worker (one thread)."""
     from devtools import Page
     from page_game import Game, Keyboard, Reference
     from page_test import wait_playing
     page = await Page.connect(chromium.page_socket())
     await page.send("Page.enable")
     await page.send("Runtime.enable")
+    await page.send("Network.enable")
+    await page.send("Network.setBypassServiceWorker", bypass=not workers)
+    if workers:
+        await page.send("Emulation.setHardwareConcurrencyOverride", hardwareConcurrency=workers)
     await page.send("Page.addScriptToEvaluateOnNewDocument", source=BENCH_JS + (PLAIN_JS if plain else ""))
+    before = await page.evaluate("performance.timeOrigin")
     await page.send("Page.navigate", url=url)
+    await page.wait_for("performance.timeOrigin !== %r" % before, 20, "the new page")
     await wait_playing(page)
+    threads = await page.evaluate("window.amoriPage.threads")
+    assert threads == bool(workers), "the page ran %s threads" % ("with" if threads else "without")
     # The screens are read as text only: no picture checks inside the timing.
     game, keys = Game(page, Reference(reference, out)), Keyboard(page)
     await game.wait_text("Quanti uomini ? (1-9)", check=False)
@@ -147,13 +163,20 @@ def main():
     parser.add_argument("--checks", default="", help="where the timing build is (left out when not given)")
     parser.add_argument("--reference", required=True)
     parser.add_argument("--chromium", default=shutil.which("chromium") or "")
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=3, help="draws in each fresh browser")
+    parser.add_argument("--fresh", type=int, default=3, help="fresh browsers for each row")
+    parser.add_argument("--workers", type=int, nargs="*", default=[2, 4],
+                        help="cores the browser reports to the page with threads (rows without threads too)")
+    parser.add_argument("--cores", type=int, default=4,
+                        help="the processors the browser and the native chain may run on (0: all)")
     parser.add_argument("--draw-bench", default="")
     args = parser.parse_args()
     from devtools import Chromium, StaticServer
 
+    if args.cores:
+        os.sched_setaffinity(0, set(sorted(os.sched_getaffinity(0))[:args.cores]))  # the browser's too
     out = tempfile.mkdtemp(prefix="amori-page-bench-")
-    for name in ("amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "amoricompatibilimetro-plain.wasm"):
+    for name in sorted(n for n in os.listdir(args.site) if n.startswith("amoricompatibilimetro")):
         path = os.path.join(args.site, name)
         if os.path.exists(path):
             print("%-34s %7d bytes" % (name, os.path.getsize(path)))
@@ -165,15 +188,42 @@ def main():
     def ratio(ms):
         return " (%.2fx the chain)" % (ms / chain) if chain else ""
 
-    with StaticServer(args.site) as server, Chromium(args.chromium) as browser:
+    def prime(browser, url):
+        """A first visit, so that the service worker holds the site."""
+        async def visit():
+            from devtools import Page
+            page = await Page.connect(browser.page_socket())
+            await page.send("Page.navigate", url=url)
+            await page.wait_for("navigator.serviceWorker.ready.then(() => caches.keys())"
+                                ".then(k => k.length > 0 && !!navigator.serviceWorker.controller)", 30,
+                                "the service worker")
+            await page.close()
+        asyncio.run(visit())
+
+    rows = []
+    with StaticServer(args.site) as server:
         for plain in (False, True):
-            times = []
-            for _ in range(args.runs):
-                times.append(asyncio.run(page_draw(browser, server.url + "index.html", args.reference, out, plain)))
-                time.sleep(0.2)
-            median = statistics.median(times)
-            print("page, %s module: last name to the next picture, median %.0f ms%s (%s)"
-                  % ("plain" if plain else "vector", median, ratio(median), ", ".join("%.0f" % t for t in times)))
+            for workers in [0] + args.workers:
+                first, warm = [], []
+                for _ in range(args.fresh):  # a fresh browser: the module's first draw
+                    with Chromium(args.chromium) as browser:
+                        if workers:
+                            prime(browser, server.url + "index.html")
+                        for run in range(args.runs):
+                            ms = asyncio.run(page_draw(browser, server.url + "index.html", args.reference, out,
+                                                       plain, workers))
+                            (warm if run else first).append(ms)
+                            time.sleep(0.2)
+                rows.append(("plain" if plain else "vector", workers, statistics.median(first),
+                             statistics.median(warm) if warm else 0, first, warm))
+    print("last name's Enter to the next picture, slowest seed, medians (first draw of a fresh browser; "
+          "the draws after it in the same browser):")
+    print("  module  workers   first ms   warm ms%s" % ("   first/chain   warm/chain" if chain else ""))
+    for module, workers, cold, hot, first, warm in rows:
+        print("  %-7s %7s   %8.0f   %7.0f%s   (first %s; warm %s)"
+              % (module, workers or "none", cold, hot,
+                 "   %10.2fx   %9.2fx" % (cold / chain, hot / chain) if chain else "",
+                 ", ".join("%.0f" % t for t in first), ", ".join("%.0f" % t for t in warm)))
 
     if not args.checks:
         shutil.rmtree(out, ignore_errors=True)

@@ -176,7 +176,10 @@ void runRegion(Region& r, std::int64_t threads, bool searching) {
             met.arriveAndWait();
             r.exchanges(k);
         };
-        std::vector<std::jthread> helpers;
+        // std::thread, not std::jthread, which the page's C++ library lacks;
+        // the region allocates and throws nothing, so the joins below are
+        // always reached.
+        std::vector<std::thread> helpers;
         helpers.reserve(static_cast<std::size_t>(threads - 1));
         for (std::int64_t k = 1; k < threads; ++k) {
             try {
@@ -187,7 +190,8 @@ void runRegion(Region& r, std::int64_t threads, bool searching) {
         }
         r.participants = static_cast<std::int64_t>(helpers.size()) + 1;
         work(0);
-        return;  // the helpers are joined as they go out of scope
+        for (std::thread& helper : helpers) helper.join();
+        return;
     }
 #else
     (void)threads;  // one thread, always

@@ -20,6 +20,9 @@
 // and the end page, never while a game is in progress.
 var AmoriWebLibrary = {
   $AmoriWeb__postset: 'AmoriWeb.install();',
+#if USE_PTHREADS
+  $AmoriWeb__deps: ['$PThread'],
+#endif
   $AmoriWeb: {
     state: 'loading',
     canvas: null,
@@ -34,6 +37,7 @@ var AmoriWebLibrary = {
     area: null,
     picture: [0, 0, 0, 0],
     policyRefused: false,
+    threads: false,
     firstPictureAt: -1,
     presents: 0,
     bands: [],
@@ -46,8 +50,71 @@ var AmoriWebLibrary = {
     keySheet: null,
 
     install: function() {
-      if (typeof document === 'undefined') return;
+      if (typeof document === 'undefined') return;  // a worker of the module with threads
+#if !USE_PTHREADS
+      if (AmoriWeb.handOverToThreads()) return;
+#endif
+      AmoriWeb.start();
+    },
+
+#if !USE_PTHREADS
+    // A page isolated across origins (its service worker's answers say so)
+    // has shared memory, so the draw runs on every core: the module with
+    // threads, whose own script then takes the page over; this script starts
+    // nothing of its own. Elsewhere (a first visit before the service worker,
+    // a browser without isolation) this script plays the same game on one
+    // thread, and also where the other script cannot be had.
+    handOverToThreads: function() {
+      if (!self.crossOriginIsolated || typeof SharedArrayBuffer === 'undefined') return false;
+      var waiting = null;
+      Module['instantiateWasm'] = function(imports, receiveInstance) {
+        waiting = [imports, receiveInstance];
+        return {};
+      };
+      var oneThread = function() {
+        AmoriWeb.start();
+        if (waiting) AmoriWeb.instantiate(waiting[0], waiting[1]);
+      };
+      var kind = AmoriWeb.hasWasmSimd() ? '-threads' : '-threads-plain';
+      var script = document.createElement('script');
+      script.src = wasmBinaryFile.replace(/\.wasm$/, kind + '.js');
+      script.onerror = oneThread;
+      // With no network, only where a visit before has kept those files, so
+      // nothing is asked for that cannot come.
+      var kept = navigator.onLine === false && self.caches ? caches.match(script.src) : Promise.resolve(true);
+      kept.then(function(have) {
+        if (!have) return oneThread();
+        // Its module asked for at once, beside its script, which takes it up.
+        self.amoriThreadsModule = fetch(wasmBinaryFile.replace(/\.wasm$/, kind + '.wasm'), {credentials: 'same-origin'});
+        self.amoriThreadsModule.catch(function() {});  // its script says what failed
+        document.body.appendChild(script);
+      }, oneThread);
+      return true;
+    },
+#endif
+
+#if USE_PTHREADS
+    // The draw's workers, one for each core the browser reports but the
+    // page's own: started once, after the first picture, so they never hold
+    // it up. A worker counts once it has the module (web_library's
+    // emscripten_num_logical_cores), so a draw never waits for one to load.
+    loadedWorkers: 0,
+
+    startWorkers: function() {
+      for (var i = 1; i < (navigator.hardwareConcurrency || 1); ++i) {
+        PThread.allocateUnusedWorker();
+        PThread.loadWasmModuleToWorker(PThread.unusedWorkers[PThread.unusedWorkers.length - 1], function() {
+          ++AmoriWeb.loadedWorkers;
+        });
+      }
+    },
+#endif
+
+    start: function() {
       document.documentElement.setAttribute('data-script', 'ran');
+#if USE_PTHREADS
+      AmoriWeb.threads = true;
+#endif
       AmoriWeb.canvas = document.getElementById('screen');
       AmoriWeb.context = AmoriWeb.canvas.getContext('2d', {alpha: false});
       AmoriWeb.setState('loading');
@@ -59,7 +126,7 @@ var AmoriWebLibrary = {
       document.addEventListener('securitypolicyviolation', function() { AmoriWeb.policyRefused = true; });
       AmoriWeb.listen('fullscreen', 'click', AmoriWeb.toggleFullscreen);
       AmoriWeb.listen('keys-toggle', 'click', AmoriWeb.toggleKeys);
-      AmoriWeb.listen('again', 'click', function() { location.reload(); });
+      AmoriWeb.listen('again', 'click', AmoriWeb.newGame);
       AmoriWeb.installTouchKeys();
       AmoriWeb.installTyping();
       AmoriWeb.watchArea();
@@ -88,10 +155,24 @@ var AmoriWebLibrary = {
 
     // Asks for a new build now, as a page left open for hours never
     // navigates, which is when the browser asks by itself.
+    // Settles once a new build's worker found so has taken over, or once
+    // there is none (what "Nuova partita" waits for).
+    updated: null,
+
     checkForUpdate: function() {
       if (!AmoriWeb.worker) return;
-      AmoriWeb.worker.then(function(registration) {
-        if (registration) return registration.update();
+      AmoriWeb.updated = AmoriWeb.worker.then(function(registration) {
+        return registration && registration.update().then(function() {
+          var worker = registration.installing || registration.waiting;
+          if (!worker) return;
+          return new Promise(function(resolve) {
+            var settled = function() {
+              if (worker.state === 'activated' || worker.state === 'redundant') resolve();
+            };
+            worker.addEventListener('statechange', settled);
+            settled();
+          });
+        });
       }).catch(function() {});
     },
 
@@ -126,24 +207,47 @@ var AmoriWebLibrary = {
 
     // Fetches and starts the game's WebAssembly, or says why it cannot: the
     // module built with vectors where the browser runs them, the plain one
-    // elsewhere (the same game, the same JavaScript).
+    // elsewhere (the same game, the same JavaScript). A module the server
+    // names as one is compiled as it arrives, off the main thread, while the
+    // page lays out and shows; the others (file://, a server that names it
+    // otherwise) once they are whole.
     instantiate: function(imports, receiveInstance) {
+#if USE_PTHREADS
+      var file = wasmBinaryFile;  // each module with threads has a script of its own
+#else
       var file = AmoriWeb.hasWasmSimd() ? wasmBinaryFile : wasmBinaryFile.replace(/\.wasm$/, '-plain.wasm');
-      fetch(file, {credentials: 'same-origin'}).then(function(response) {
-        if (!response.ok) return Promise.reject({missing: response.status});
-        return response.arrayBuffer();
-      }, function() {
-        return AmoriWeb.readLocally(file);  // file:// where fetch() refuses it, or no network
-      }).then(function(bytes) {
-        // Not a WebAssembly module at all (an error page served in its
-        // place, a file cut short): the wrong files, not a refusal.
+#endif
+      // Not a WebAssembly module at all (an error page served in its place,
+      // a file cut short): the wrong files, not a refusal.
+      var isModule = function(bytes) {
         var head = new Uint8Array(bytes, 0, Math.min(4, bytes.byteLength));
-        if (head.length < 4 || head[0] !== 0 || head[1] !== 0x61 || head[2] !== 0x73 || head[3] !== 0x6d) {
-          return Promise.reject({notModule: true});
+        return head.length === 4 && head[0] === 0 && head[1] === 0x61 && head[2] === 0x73 && head[3] === 0x6d;
+      };
+      var fromBytes = function(bytes) {
+        return isModule(bytes) ? WebAssembly.instantiate(bytes, imports) : Promise.reject({notModule: true});
+      };
+#if USE_PTHREADS
+      var asked = self.amoriThreadsModule || fetch(file, {credentials: 'same-origin'});
+      self.amoriThreadsModule = null;
+#else
+      var asked = fetch(file, {credentials: 'same-origin'});
+#endif
+      asked.then(function(response) {
+        if (!response.ok) return Promise.reject({missing: response.status});
+        if (!WebAssembly.instantiateStreaming || !/^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
+          return response.arrayBuffer().then(fromBytes);
         }
-        return WebAssembly.instantiate(bytes, imports);
+        var copy = response.clone();  // read only to tell why a module failed
+        return WebAssembly.instantiateStreaming(response, imports).catch(function(problem) {
+          return copy.arrayBuffer().then(function(bytes) {
+            return Promise.reject(isModule(bytes) ? problem : {notModule: true});
+          });
+        });
+      }, function() {
+        // file:// where fetch() refuses it, or no network
+        return AmoriWeb.readLocally(file).then(fromBytes);
       }).then(function(result) {
-        receiveInstance(result.instance);
+        receiveInstance(result.instance, result.module);  // the module, for the workers of threads
       }, function(problem) {
         AmoriWeb.cannotStart(problem && problem.missing ? 'missing' :
                              problem && problem.notModule ? 'mismatch' :
@@ -452,7 +556,11 @@ var AmoriWebLibrary = {
       });
       typing.addEventListener('compositionend', flush);
       AmoriWeb.canvas.addEventListener('click', function() { typing.focus(); });
-      if (!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches)) typing.focus();
+      // Focused once the first frame is under way, so no layout is forced
+      // while the page's script runs.
+      if (!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches)) {
+        requestAnimationFrame(function() { typing.focus({preventScroll: true}); });
+      }
     },
 
     // The picture's area in whole device pixels, followed as it changes
@@ -499,7 +607,10 @@ var AmoriWebLibrary = {
         query.addEventListener('change', changed);
       };
       watchRatio();
-      measure(null);
+      // The observer's first report comes with the first layout, before the
+      // first frame is painted; measuring here would force that layout
+      // while the page's script still runs.
+      if (!window.ResizeObserver) measure(null);
     },
 
     applyArea: function() {
@@ -601,6 +712,17 @@ var AmoriWebLibrary = {
       }
     },
 
+    // "Nuova partita" takes a new build found as the game ended once its
+    // service worker holds the new files (it takes over the page and drops
+    // the old build's cache); a slow network holds the new game up for ten
+    // seconds at most, and without one the page keeps the build it has.
+    newGame: function() {
+      var reload = function() { location.reload(); };
+      if (!AmoriWeb.updated) return reload();
+      // A slow network holds the new game up for ten seconds at most.
+      Promise.race([AmoriWeb.updated, new Promise(function(done) { setTimeout(done, 10000); })]).then(reload);
+    },
+
     gameOver: function(message) {
       if (AmoriWeb.state === 'over') return;
       AmoriWeb.setState('over');
@@ -635,6 +757,14 @@ var AmoriWebLibrary = {
     },
   },
 
+#if USE_PTHREADS
+  // The cores the draw may use: the calling thread and the workers loaded.
+  emscripten_num_logical_cores__deps: ['$AmoriWeb'],
+  emscripten_num_logical_cores: function() {
+    return 1 + AmoriWeb.loadedWorkers;
+  },
+
+#endif
   amori_web_open__deps: ['$AmoriWeb'],
   amori_web_open: function() {
     AmoriWeb.setState('playing');
@@ -679,9 +809,17 @@ var AmoriWebLibrary = {
     var width = place[2];
     var lines = endLine - firstLine;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + firstLine * width * 4, lines * width * 4);
+    // A picture takes no view of shared memory (the module with threads):
+    // those lines are copied out first.
+    if (typeof SharedArrayBuffer !== 'undefined' && HEAPU8.buffer instanceof SharedArrayBuffer) bytes = bytes.slice();
     AmoriWeb.context.putImageData(new ImageData(bytes, width, lines), place[0], place[1] + firstLine);
     AmoriWeb.bands.push([firstLine, endLine]);  // the lines copied since the last text
-    if (AmoriWeb.firstPictureAt < 0) AmoriWeb.firstPictureAt = performance.now();
+    if (AmoriWeb.firstPictureAt < 0) {
+      AmoriWeb.firstPictureAt = performance.now();
+#if USE_PTHREADS
+      setTimeout(AmoriWeb.startWorkers, 0);
+#endif
+    }
   },
 
   amori_web_text__deps: ['$AmoriWeb'],

@@ -2,8 +2,9 @@
 # the site's files to keep offline, and a version that changes whenever any
 # file of the site changes, so a new build replaces the cache of the old one.
 # The icons are kept too (a few hundred bytes each), so an offline visit
-# finds every file the page and its manifest name. The two modules are left
-# out of the list: the worker keeps the one the browser runs; so is
+# finds every file the page and its manifest name. The modules are left
+# out of the list, and so are the module with threads' scripts: the worker
+# keeps the forms the browser runs; so is
 # index.html, which the worker keeps from its answer for './'.
 #   cmake -DSITE=<site folder> -DTEMPLATE=<sw.js.in> -P web_worker.cmake
 file(GLOB files RELATIVE ${SITE} ${SITE}/*)
@@ -14,7 +15,7 @@ set(AMORI_WEB_FILES "'./'")
 foreach(file IN LISTS files)
   file(SHA256 ${SITE}/${file} digest)
   string(APPEND digests "${file} ${digest}\n")
-  if(NOT file MATCHES "\\.wasm$" AND NOT file STREQUAL "index.html")
+  if(NOT file MATCHES "\\.wasm$|-threads" AND NOT file STREQUAL "index.html")
     string(APPEND AMORI_WEB_FILES ", '${file}'")
   endif()
 endforeach()

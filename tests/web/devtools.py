@@ -52,14 +52,18 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the site folder; `delay_wasm` holds the .wasm back that many
     seconds, so a test can type while the page is still loading; `missing`
     names files answered with 404; `replaced` maps names to other bodies sent
-    in their place; `headers` go with every answer. `served` records each
-    answer as (path, status, bytes sent, headers and body)."""
+    in their place; `headers` go with every answer; `extra` maps names to
+    (type, body) served beside the folder's files, and `inject` is markup
+    put at the start of the page's head, as the file is now. `served` records
+    each answer as (path, status, bytes sent, headers and body)."""
     delay_wasm = 0.0
     requests = []
     served = []
     missing = ()
     replaced = {}
     headers_to_send = {}
+    extra = {}
+    inject = b""
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
@@ -92,7 +96,21 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(body)
             return
+        if name in self.extra:
+            self.send_body(*self.extra[name])
+            return
+        if self.inject and name in ("", "index.html"):
+            with open(os.path.join(self.directory, "index.html"), "rb") as f:
+                self.send_body("text/html", f.read().replace(b"<head>", b"<head>" + self.inject, 1))
+            return
         super().do_GET()
+
+    def send_body(self, content_type, body):
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def end_headers(self):
         for name, value in self.headers_to_send.items():
@@ -104,11 +122,13 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class StaticServer:
-    def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None):
+    def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None, extra=None,
+                 inject=b""):
         handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [], "served": [],
                                                      "missing": tuple(missing),
                                                      "replaced": dict(replaced or {}),
-                                                     "headers_to_send": dict(headers or {})})
+                                                     "headers_to_send": dict(headers or {}),
+                                                     "extra": dict(extra or {}), "inject": inject})
         self.handler = handler
         self.httpd = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(handler, directory=folder))
@@ -284,6 +304,11 @@ class Page:
         await self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code or "",
                         windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code,
                         modifiers=modifiers)
+
+    async def tap(self, x, y):
+        """A finger's tap at (x, y) in CSS pixels (touch emulation on)."""
+        await self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        await self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     async def screenshot(self, path):
         shot = await self.send("Page.captureScreenshot", format="png")

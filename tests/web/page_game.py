@@ -208,8 +208,7 @@ class TouchKeys:
         self.page = page
 
     async def tap_at(self, x, y):
-        await self.page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-        await self.page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        await self.page.tap(x, y)
         await asyncio.sleep(0.08)
 
     async def tap_key(self, key):
@@ -280,11 +279,13 @@ async def walk_names(game, typist, men, women):
             await typist.enter()
 
 
-async def walk_questions(game, typist, groups=2, questions=3, answer="1"):
+async def walk_questions(game, typist, groups=2, questions=3, answer="1", men=1, women=1):
     """Both groups, in the order of the toss: an opening screen (one
-    second), any key, the player's call, any key, every answer."""
+    second), any key, then for each player of the group the call, any key,
+    every answer."""
     for _ in range(groups):
-        await game.wait_text("ORA FACCIO LE DOMANDE A")
+        screen, _ = await game.wait_text("ORA FACCIO LE DOMANDE A")
+        players = men if screen.find("AGLI UOMINI") else women
         await asyncio.sleep(1.3)  # a key during the pause would be read by the pause
         await typist.char(" ")
         # A pause that wakes late, on a loaded machine, takes the key and
@@ -297,23 +298,33 @@ async def walk_questions(game, typist, groups=2, questions=3, answer="1"):
                 if sent == 3 or not (await game.screen()).find("ORA FACCIO LE DOMANDE"):
                     raise
                 await typist.char(" ")
-        await game.wait_text("DOMANDE PER ")
-        await typist.char(" ")
-        for q in range(1, questions + 1):
-            await game.wait_text("Domanda n. %2d" % q)
-            await typist.char(answer)
-        await asyncio.sleep(0.2)
+        for _ in range(players):
+            await game.wait_text("DOMANDE PER ")
+            await typist.char(" ")
+            for q in range(1, questions + 1):
+                await game.wait_text("Domanda n. %2d" % q)
+                await typist.char(answer)
+            await asyncio.sleep(0.2)
 
 
-async def walk_game(game, typist, man="NICO", woman="BEA"):
-    """A whole 1 x 1 x 3 game to the results; returns the results screen."""
-    await walk_setup(game, typist)
-    await walk_names(game, typist, [man], [woman])
-    await walk_questions(game, typist)
+async def walk_game(game, typist, men=("NICO",), women=("BEA",)):
+    """A whole game of three questions to the results, every couple shown
+    in its ranking row; returns the results screen."""
+    await walk_setup(game, typist, len(men), len(women))
+    await walk_names(game, typist, list(men), list(women))
+    await walk_questions(game, typist, men=len(men), women=len(women))
     await game.wait_text("ANALIZZO LE VOSTRE RISPOSTE")
     await game.wait_text("CLASSIFICA DELLE COPPIE:", timeout=20)
-    man, woman = shown_name(man), shown_name(woman)
-    screen, _ = await game.wait_text(man, timeout=10)
-    assert any(man in screen.text(r) and woman in screen.text(r) and "%" in screen.text(r)
-               for r in range(1, 25)), screen.dump()
+    # The show brings its lines one a second: wait for each couple's.
+    for man in map(shown_name, men):
+        for woman in map(shown_name, women):
+            deadline = time.monotonic() + 20
+            while True:
+                screen = await game.screen()
+                if any(man in screen.text(r) and woman in screen.text(r) and "%" in screen.text(r)
+                       for r in range(1, 25)):
+                    break
+                assert time.monotonic() < deadline, "no row for %s and %s:\n%s" % (man, woman, screen.dump())
+                await asyncio.sleep(0.2)
+    screen, _ = await game.wait_text(shown_name(men[0]), timeout=10)
     return screen

@@ -438,7 +438,7 @@ async def play_by_touch(args, chromium, server, width, height, name, typed_names
         typist = DeviceKeyboard(page, taps)
     else:
         typist = taps
-    await walk_game(game, typist, "Nicò", "Bea")
+    await walk_game(game, typist, ["Nicò"], ["Bea"])
     await page.screenshot(os.path.join(args.out, "web-%s-results.png" % name))
     await taps.escape()
     await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")

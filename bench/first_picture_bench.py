@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The page's first picture against a minimal page's, side by side in one
+headless Chromium run, by hand (not by ctest).
+
+The minimal page is the least a game page can be: a canvas, a script, and a
+one-frame WebAssembly module (written here, byte by byte) whose one call
+fills a 640 x 200 picture that the script puts on the canvas. Both pages are
+timed alike: from the start of the navigation to the first animation frame
+after the first picture reached the canvas (the frame that shows it). Each
+is timed on a first visit (a fresh browser profile: nothing cached, no
+service worker) and on a reload after it (the game page then comes from its
+service worker), alternately, so the machine's load falls on both alike.
+
+  bench/first_picture_bench.py --site build/web/site [--runs 7] [--chromium PATH]
+"""
+
+import argparse
+import asyncio
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+
+# Before the page's own scripts: the time of the frame that first shows a
+# picture put on a canvas.
+WATCH_JS = r"""
+(function() {
+  window.firstFrameAt = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    const done = put.apply(this, args);
+    if (!window.firstFrameAt && !window.firstFrameAsked) {
+      window.firstFrameAsked = true;
+      requestAnimationFrame(time => { window.firstFrameAt = time; });
+    }
+    return done;
+  };
+})();
+"""
+
+
+def leb(value, signed=False):
+    """A number as WebAssembly writes it (LEB128)."""
+    out = bytearray()
+    while True:
+        byte = value & 0x7F
+        value >>= 7
+        if signed:
+            last = (value == 0 and not byte & 0x40) or (value == -1 and byte & 0x40)
+        else:
+            last = value == 0
+        out.append(byte if last else byte | 0x80)
+        if last:
+            return bytes(out)
+
+
+def section(kind, body):
+    return bytes([kind]) + leb(len(body)) + body
+
+
+def vector(items):
+    return leb(len(items)) + b"".join(items)
+
+
+def one_frame_module():
+    """A module with 8 pages of memory and frame(), which fills the first
+    640 * 200 * 4 bytes with opaque red pixels and returns where they are."""
+    size = 640 * 200 * 4
+    code = (b"\x01\x01\x7f"                      # one local i32 (the offset)
+            b"\x03\x40"                           # loop
+            b"\x20\x00" + b"\x41" + leb(0xFF0000AA - (1 << 32), True) +  # offset, colour
+            b"\x36\x02\x00"                       # i32.store
+            b"\x20\x00\x41\x04\x6a\x22\x00"       # offset += 4 (kept)
+            b"\x41" + leb(size, True) + b"\x49"   # offset < size
+            b"\x0d\x00\x0b"                       # br_if loop; end
+            b"\x41\x00\x0b")                      # return 0; end
+    return (b"\0asm\1\0\0\0" +
+            section(1, vector([b"\x60\x00\x01\x7f"])) +                       # () -> i32
+            section(3, vector([b"\x00"])) +
+            section(5, vector([b"\x00\x08"])) +                               # 8 pages
+            section(7, vector([b"\x06memory\x02\x00", b"\x05frame\x00\x00"])) +
+            section(10, vector([leb(len(code)) + code])))
+
+
+MINIMAL_HTML = """<!doctype html>
+<html lang="it"><head><meta charset="utf-8"><title>minimal</title></head>
+<body style="margin:0;background:#000"><canvas id="screen" width="640" height="200"></canvas>
+<script src="minimal.js"></script></body></html>
+"""
+
+MINIMAL_JS = """WebAssembly.instantiateStreaming(fetch('frame.wasm'), {}).then(function(result) {
+  var at = result.instance.exports.frame();
+  var pixels = new Uint8ClampedArray(result.instance.exports.memory.buffer, at, 640 * 200 * 4);
+  document.getElementById('screen').getContext('2d').putImageData(new ImageData(pixels, 640, 200), 0, 0);
+});
+"""
+
+
+async def timed(chromium, url, reload_after=False):
+    """Milliseconds to the first shown picture: a first visit, and then,
+    if asked, a reload."""
+    from devtools import Page
+    page = await Page.connect(chromium.page_socket())
+    await page.send("Page.enable")
+    await page.send("Runtime.enable")
+    await page.send("Page.addScriptToEvaluateOnNewDocument", source=WATCH_JS)
+    await page.send("Page.navigate", url=url)
+    first = await page.wait_for("window.firstFrameAt", 30, "the first picture")
+    again = None
+    if reload_after:
+        # The game page's reload comes from its service worker, once it holds the page.
+        await page.wait_for("!window.amoriPage || "
+                            "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                            30, "the service worker")
+        await page.send("Page.reload")
+        await page.wait_for("window.firstFrameAt && "
+                            "performance.getEntriesByType('navigation')[0].type === 'reload'", 30, "the reload")
+        again = await page.evaluate("window.firstFrameAt")
+    await page.close()
+    return first, again
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "")
+    parser.add_argument("--runs", type=int, default=7)
+    args = parser.parse_args()
+    from devtools import Chromium, StaticServer
+
+    minimal = tempfile.mkdtemp(prefix="amori-minimal-")
+    with open(os.path.join(minimal, "index.html"), "w") as f:
+        f.write(MINIMAL_HTML)
+    with open(os.path.join(minimal, "minimal.js"), "w") as f:
+        f.write(MINIMAL_JS)
+    with open(os.path.join(minimal, "frame.wasm"), "wb") as f:
+        f.write(one_frame_module())
+
+    weight = sum(os.path.getsize(os.path.join(args.site, n)) for n in
+                 ("index.html", "page.css", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm"))
+    print("the page's first visit loads %d bytes (index.html, page.css, the script, the vector module)" % weight)
+
+    times = {("minimal", "first"): [], ("minimal", "reload"): [], ("game", "first"): [], ("game", "reload"): []}
+    with StaticServer(minimal) as small, StaticServer(args.site) as site:
+        for _ in range(args.runs):
+            for name, server in (("minimal", small), ("game", site)):
+                with Chromium(args.chromium) as browser:  # a fresh profile: a first visit
+                    first, again = asyncio.run(timed(browser, server.url + "index.html", reload_after=True))
+                times[(name, "first")].append(first)
+                times[(name, "reload")].append(again)
+    shutil.rmtree(minimal, ignore_errors=True)
+
+    for visit in ("first", "reload"):
+        small, game = (statistics.median(times[(n, visit)]) for n in ("minimal", "game"))
+        print("%-12s minimal page %5.0f ms, the game's page %5.0f ms: %.2fx  (game: %s)"
+              % ("first visit" if visit == "first" else "reload", small, game, game / small,
+                 ", ".join("%.0f" % t for t in times[("game", visit)])))
+
+
+if __name__ == "__main__":
+    main()
