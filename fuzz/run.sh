@@ -3,6 +3,9 @@
 # for a bounded time on a scratch copy of the committed seed corpus. Exits
 # non-zero when the fuzzer finds a crash, a broken game state or a hang.
 #   FUZZ_SECONDS   run time in seconds (60 by default)
+#   FUZZ_TARGET    game_fuzz (the default), or party_fuzz for the party's
+#                  message parser, table and request parser (seed corpus
+#                  fuzz/party_corpus)
 #   FUZZ_COVERAGE  when 1, afterwards replays the grown corpus through a
 #                  source-coverage build and prints the coverage of src/
 set -euo pipefail
@@ -12,13 +15,16 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DAMORI_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target game_fuzz
+target=${FUZZ_TARGET:-game_fuzz}
+corpus=fuzz/corpus
+[ "$target" = party_fuzz ] && corpus=fuzz/party_corpus
+cmake --build build-fuzz -j"$jobs" --target "$target"
 
 work=fuzz/corpus-work
 rm -rf "$work"
 mkdir -p "$work" build-fuzz/artifacts
-cp fuzz/corpus/* "$work"/
-build-fuzz/fuzz/game_fuzz -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+cp "$corpus"/* "$work"/
+build-fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ "$work"
 
 if [ "${FUZZ_COVERAGE:-0}" = 1 ]; then

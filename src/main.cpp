@@ -10,7 +10,8 @@
 // seam. A row names the systems its display exists on, and only this
 // system's rows are looked at, so that one option can name a different
 // display on each. A display left out of the build is still a row, whose
-// start says so.
+// start says so. --phones puts the party for phones in front of whichever
+// is chosen.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,6 +24,7 @@
 #include "launch/command_line.h"
 #include "launch/complain.h"
 #include "host/host.h"
+#include "party/party.h"
 #include "start/start.h"
 #include "terminal/terminal.h"
 #include "wincon/wincon.h"
@@ -120,9 +122,13 @@ int say(const std::string& text) {
 
 // One game on a display; the display is given back on every way out, and
 // a signal that ended the game then ends the process as it would have.
-int play(const Display& display, const DisplayRequest& request) {
+int play(const Display& display, const DisplayRequest& request, const CommandLine& line) {
     Complaint refusal;
-    std::unique_ptr<Platform> platform = display.start(request, refusal);
+    // --phones: the party for phones, listening first, in front of the display.
+    std::unique_ptr<Platform> platform =
+        line.phones ? startParty({line.phonesAddress, static_cast<unsigned short>(line.phonesPort)}, display.start,
+                                 request, refusal)
+                    : display.start(request, refusal);
     if (!platform) {
         complain(refusal);
         return 1;
@@ -162,14 +168,14 @@ int run(int argc, char** argv) {
     if (line.version) return say(versionText(environmentLanguage()));
     const DisplayRequest request{line.fullscreen, [](const Complaint& what) { complain(what); }};
     for (const Display& display : kDisplays) {
-        if (existsHere(display) && line.display == display.choice) return play(display, request);
+        if (existsHere(display) && line.display == display.choice) return play(display, request, line);
     }
     if (line.display != DisplayChoice::Automatic) {
         complain("this system has no such display");
         return 1;
     }
     for (const Display& display : kDisplays) {
-        if (existsHere(display) && display.built() && display.atHand()) return play(display, request);
+        if (existsHere(display) && display.built() && display.atHand()) return play(display, request, line);
     }
     complain("no terminal and no window display to play in (try --terminal or --window)");
     return 1;

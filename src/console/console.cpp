@@ -15,7 +15,10 @@ void openDisplay(Console& con) {
 }
 
 void endProgram(Console& con, int status) {
-    if (con.platform) con.platform->close();
+    if (con.platform) {
+        con.platform->tell(Turn{Asked::End});
+        con.platform->close();
+    }
     throw GameOver{status};
 }
 
@@ -40,6 +43,8 @@ void waitOnPlatform(Console& con, Waiting what, int milliseconds) {
     if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig);
     if (con.platform->endRequested()) endProgram(con);
 }
+
+void tellTurn(Console& con, const Turn& turn) { con.platform->tell(turn); }
 
 void seedRandom(Console& con, double x) {
     std::uint64_t bits = 0;

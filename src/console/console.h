@@ -32,7 +32,7 @@ struct GameOver {
 };
 
 void openDisplay(Console& con);
-// Gives the display back and throws GameOver.
+// Tells the display the game is over, gives it back and throws GameOver.
 [[noreturn]] void endProgram(Console& con, int status = 0);
 
 void clearScreen(Console& con);
@@ -60,6 +60,9 @@ float secondsSinceMidnight(Console& con);
 // platform (for a key: until one waits; for the clock: about milliseconds),
 // and ends the program if a signal or the display asked for it.
 void waitOnPlatform(Console& con, Waiting what, int milliseconds = -1);
+
+// Tells the display what the game waits for next (console/turn.h).
+void tellTurn(Console& con, const Turn& turn);
 
 // The generator: state <- (state * kRandomMultiplier + kRandomIncrement)
 // mod 2^24. The low 24 bits of a product and a sum depend only on the low 24

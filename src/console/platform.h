@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/grid.h"
+#include "console/turn.h"
 
 // What a waiting loop is waiting for.
 enum class Waiting { ForKey, ForClock };
@@ -39,4 +40,8 @@ public:
     // True once the player asked the display itself to end the game (a
     // window's close button): the game ends as after ESC, with status 0.
     virtual bool endRequested() { return false; }
+    // What the game waits for next (console/turn.h), for a display that
+    // lets players elsewhere take part; the game's flow never waits on it.
+    // Most displays ignore it.
+    virtual void tell(const Turn& turn) { (void)turn; }
 };

@@ -37,6 +37,8 @@ inline std::vector<Text>& names(Game& game, Group group) {
 inline std::vector<Text>& answers(Game& game, Group group) {
     return group == Group::Men ? game.menAnswers : game.womenAnswers;
 }
+// The group as the display's side of the table (console/turn.h).
+inline int sideOf(Group group) { return group == Group::Men ? 0 : 1; }
 inline int groupCount(const Game& game, Group group) {
     return group == Group::Men ? game.settings.menCount : game.settings.womenCount;
 }

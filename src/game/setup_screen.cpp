@@ -22,11 +22,12 @@ constexpr int kMostQuestionsByDefault = 10;
 
 // Asks for a number of players on the given row: waits for a key whose value
 // is 1 to 9, ignoring every other key, then shows the answer over the prompt.
-int askPlayerCount(Console& con, int colour, int row, const Text& prompt, const Text& answerFormat) {
+int askPlayerCount(Console& con, Group group, int colour, int row, const Text& prompt, const Text& answerFormat) {
     setColour(con, colour);
     moveCursor(con, row, kCountColumn);
     printText(con, prompt);
     endLine(con);
+    tellTurn(con, {.asked = Asked::Count, .side = sideOf(group)});
     double value = 0;
     while (value < 1 || value > 9) value = textNumber(waitKey(con));
     moveCursor(con, row, kCountColumn);
@@ -40,8 +41,8 @@ int askPlayerCount(Console& con, int colour, int row, const Text& prompt, const 
 GameSettings runSetupScreen(Console& con, int bankSize) {
     GameSettings settings;
 
-    settings.menCount = askPlayerCount(con, kMenColour, kMenRow, " Quanti uomini ? (1-9)", "      Uomini: #       ");
-    settings.womenCount = askPlayerCount(con, kWomenColour, kWomenRow, " Quante donne ? (1-9)", "      Donne: #        ");
+    settings.menCount = askPlayerCount(con, Group::Men, kMenColour, kMenRow, " Quanti uomini ? (1-9)", "      Uomini: #       ");
+    settings.womenCount = askPlayerCount(con, Group::Women, kWomenColour, kWomenRow, " Quante donne ? (1-9)", "      Donne: #        ");
 
     const int minimum = kFewestQuestions;
     const int maximum = static_cast<int>(wholePart(bankSize * 4 / 5.0));
@@ -53,6 +54,8 @@ GameSettings runSetupScreen(Console& con, int bankSize) {
                    {static_cast<double>(minimum), static_cast<double>(maximum)});
     endLine(con);
 
+    tellTurn(con, {.asked = Asked::Number, .question = "Quante domande a testa devo fare ?", .least = minimum,
+                   .most = maximum, .preset = preset});
     Text field = numberText(preset);
     for (;;) {
         field = rightAligned(numberText(textNumber(field)), 2);

@@ -28,6 +28,27 @@ std::optional<Option> optionNamed(const std::string& argument, std::string& erro
     return found;
 }
 
+// "ADDRESS:PORT" of --phones=: an IPv4 address, an IPv6 address in
+// brackets, or nothing (every address), then a port from 1 to 65535.
+bool phonesPlace(const std::string& value, CommandLine& line) {
+    const std::size_t colon = value.rfind(':');
+    if (colon == std::string::npos) return false;
+    std::string address = value.substr(0, colon);
+    const std::string port = value.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long number = std::stol(port);
+    if (number < 1 || number > 65535) return false;
+    if (address.size() >= 2 && address.front() == '[' && address.back() == ']') {
+        address = address.substr(1, address.size() - 2);
+        if (address.empty() || address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos) return false;
+    } else if (address.find_first_not_of("0123456789.") != std::string::npos) {
+        return false;
+    }
+    line.phonesAddress = address;
+    line.phonesPort = static_cast<int>(number);
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -44,7 +65,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             optionsEnded = true;
             continue;
         }
-        const std::optional<Option> option = optionsEnded ? std::nullopt : optionNamed(argument, line.error);
+        // A long option's value follows its name after "=": only --phones takes one.
+        const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+        const std::string name = argument.substr(0, equals);
+        const std::optional<Option> option = optionsEnded ? std::nullopt : optionNamed(name, line.error);
         if (!line.error.empty()) break;
         if (!option) {
             if (!optionsEnded && argument.size() > 1 && argument[0] == '-')
@@ -53,10 +77,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 line.error = "unexpected argument '" + argument + "'";
             break;
         }
+        if (equals != std::string::npos && *option != Option::Phones) {
+            line.error = "unrecognized option '" + argument + "'";
+            break;
+        }
         switch (*option) {
         case Option::Terminal: choose(DisplayChoice::Terminal); break;
         case Option::Window: choose(DisplayChoice::Window); break;
         case Option::Fullscreen: line.fullscreen = true; break;
+        case Option::Phones:
+            line.phones = true;
+            if (equals != std::string::npos && !phonesPlace(argument.substr(equals + 1), line))
+                line.error = "--phones wants ADDRESS:PORT, not '" + argument.substr(equals + 1) + "'";
+            break;
         case Option::Help: line.help = true; return line;
         case Option::Version: line.version = true; return line;
         }

@@ -20,7 +20,10 @@ inline constexpr const char* kProgram = "amoricompatibilimetro";
 
 enum class DisplayChoice { Automatic, Terminal, Window };
 
-enum class Option { Terminal, Window, Fullscreen, Help, Version };
+enum class Option { Terminal, Window, Fullscreen, Phones, Help, Version };
+
+// The port the party for phones listens on unless --phones=ADDRESS:PORT names another.
+inline constexpr int kPhonesPort = 8437;
 
 struct OptionName {
     std::string_view name;
@@ -28,10 +31,11 @@ struct OptionName {
 };
 
 // Every spelling the command line accepts in full.
-inline constexpr std::array<OptionName, 6> kOptionNames{{
+inline constexpr std::array<OptionName, 7> kOptionNames{{
     {"--terminal", Option::Terminal},
     {"--window", Option::Window},
     {"--fullscreen", Option::Fullscreen},
+    {"--phones", Option::Phones},
     {"--help", Option::Help},
     {"-h", Option::Help},
     {"--version", Option::Version},
@@ -40,6 +44,11 @@ inline constexpr std::array<OptionName, 6> kOptionNames{{
 struct CommandLine {
     DisplayChoice display = DisplayChoice::Automatic;
     bool fullscreen = false;
+    // --phones: the party for phones, listening on phonesAddress (empty:
+    // every address of the computer) and phonesPort.
+    bool phones = false;
+    std::string phonesAddress;
+    int phonesPort = kPhonesPort;
     bool help = false;
     bool version = false;
     std::string error;  // one line saying what was wrong; empty when all is well

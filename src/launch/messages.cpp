@@ -7,6 +7,7 @@
 // The usage text of --help; each hole is the program's name.
 extern constexpr Message kHelpMessage{
     "Usage: {} [--terminal | --window [--fullscreen]]\n"
+    "          [--phones[=ADDRESS:PORT]]\n"
     "   or: {} --help | --version\n"
     "A party game for one to nine men and one to nine women around one screen:\n"
     "everyone types a name and answers the same questions, then the game scrolls\n"
@@ -18,6 +19,12 @@ extern constexpr Message kHelpMessage{
     "  --fullscreen   start the window full screen (implies --window)\n"
     "Without a display option the game plays in the terminal when started from\n"
     "one, and otherwise opens the window.\n"
+    "\n"
+    "  --phones       the players join and play from their phones, over the\n"
+    "                 local network: a joining screen shows a QR code and a link\n"
+    "                 (every address of the computer, port 8437)\n"
+    "  --phones=ADDRESS:PORT\n"
+    "                 the same, listening on that address and port only\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
@@ -38,6 +45,7 @@ extern constexpr Message kHelpMessage{
     "See the manual page amoricompatibilimetro(6) for more.\n",
 
     "Uso: {} [--terminal | --window [--fullscreen]]\n"
+    "        [--phones[=INDIRIZZO:PORTA]]\n"
     "  o: {} --help | --version\n"
     "Un gioco di società per un gruppo da uno a nove uomini e da una a nove donne\n"
     "davanti a uno schermo: ognuno scrive un nome e risponde alle stesse domande,\n"
@@ -50,6 +58,12 @@ extern constexpr Message kHelpMessage{
     "  --fullscreen   apre la finestra a schermo intero (implica --window)\n"
     "Senza un'opzione di schermo il gioco si svolge nel terminale da cui è\n"
     "avviato, se lo è da un terminale, altrimenti apre la finestra.\n"
+    "\n"
+    "  --phones       i giocatori entrano e giocano dai loro telefoni, sulla rete\n"
+    "                 locale: una schermata d'ingresso mostra un codice QR e un link\n"
+    "                 (tutti gli indirizzi del computer, porta 8437)\n"
+    "  --phones=INDIRIZZO:PORTA\n"
+    "                 lo stesso, in ascolto solo su quell'indirizzo e porta\n"
     "\n"
     "  -h, --help     mostra questo aiuto ed esce\n"
     "  --version      mostra la versione ed esce\n"
@@ -89,6 +103,7 @@ constexpr Message kMessages[] = {
     {"unexpected argument '{}'", "argomento '{}' inatteso"},
     {"--terminal and --window exclude each other", "--terminal e --window si escludono a vicenda"},
     {"--fullscreen is for the window, not the terminal", "--fullscreen è per la finestra, non per il terminale"},
+    {"--phones wants ADDRESS:PORT, not '{}'", "--phones vuole INDIRIZZO:PORTA, non '{}'"},
     // The program.
     {"write error on standard output", "errore di scrittura sullo standard output"},
     {"unexpected failure", "errore imprevisto"},

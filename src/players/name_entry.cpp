@@ -69,6 +69,8 @@ Text enterName(Game& game, Group group, int slot) {
     printNumber(con, slot + 1);
     printText(con, ": ");
     endLine(con);
+    const Turn turn{.asked = Asked::Name, .side = sideOf(group), .seat = slot};
+    tellTurn(con, turn);
 
     for (;;) {
         const Text key = waitKey(con);
@@ -78,6 +80,7 @@ Text enterName(Game& game, Group group, int slot) {
             if (takenEarlier(names(game, group), slot, name)) {
                 field.clear();
                 showInField(con, row, "Rifai!        ");
+                tellTurn(con, turn);
                 continue;
             }
             showInField(con, row, leftAligned(name, kFieldWidth));

@@ -19,8 +19,9 @@ constexpr int kQuestionHeaderRow = 3;
 void runQuestioningPhase(Game& game, Group group);
 // Shows question q (1..N) of the draw, its number on the header row behind
 // the player's name, and returns the chosen option's bank position as a
-// digit "0" to "4".
-char askQuestion(Game& game, int q);
+// digit "0" to "4". whose says whose turn it is, for the display; the
+// question and its options as shown are added to it there.
+char askQuestion(Game& game, int q, Turn whose = {});
 // Rewinds the bank and reads up to question n (1..bankSize).
 Question fetchQuestion(Game& game, int n);
 // Ten exchanges of non-empty options, drawn from the game's generator.

@@ -54,7 +54,7 @@ void shuffleOptions(Game& game, Question& question) {
     }
 }
 
-char askQuestion(Game& game, int q) {
+char askQuestion(Game& game, int q, Turn whose) {
     Console& con = game.console;
 
     moveCursor(con, kQuestionHeaderRow, kQuestionNumberColumn);
@@ -87,6 +87,15 @@ char askQuestion(Game& game, int q) {
         printText(con, leftPart(option, static_cast<int>(option.size()) - 2));
         endLine(con);
     }
+
+    whose.asked = Asked::Option;
+    whose.question = question.prompt;
+    whose.options.clear();
+    for (const Text& option : question.options)
+        whose.options.push_back(option.empty() ? option : leftPart(option, static_cast<int>(option.size()) - 2));
+    whose.number = q;
+    whose.of = game.settings.questionsPerPerson;
+    tellTurn(con, whose);
 
     for (;;) {
         const double value = textNumber(waitKey(con));

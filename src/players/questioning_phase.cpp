@@ -42,6 +42,8 @@ void runQuestioningPhase(Game& game, Group group) {
     printText(con, texts.opening);
     endLine(con);
     pauseOneSecond(con);
+    // The group's first player takes the opening's key.
+    tellTurn(con, {.asked = Asked::AnyKey, .side = sideOf(group), .seat = 0, .name = names(game, group)[0]});
     waitKey(con);
 
     for (int slot = 0; slot < groupCount(game, group); ++slot) {
@@ -55,6 +57,8 @@ void runQuestioningPhase(Game& game, Group group) {
         moveCursor(con, kAnnouncementRow, centredColumn(call));
         printText(con, call);
         endLine(con);
+        const Turn turn{.asked = Asked::AnyKey, .side = sideOf(group), .seat = slot, .name = name};
+        tellTurn(con, turn);
         waitKey(con);
 
         setColour(con, texts.colour);
@@ -69,7 +73,7 @@ void runQuestioningPhase(Game& game, Group group) {
             printText(con, texts.headerLabel);
             printText(con, leftAligned(name, kNameWidth));
             printText(con, blanks(kAfterName));
-            answer += askQuestion(game, q);
+            answer += askQuestion(game, q, turn);
         }
     }
 }

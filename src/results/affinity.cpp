@@ -19,6 +19,7 @@ void showAnalysisScreen(Game& game) {
     setColour(con, kAnalysisColour);
     printText(con, "ANALIZZO LE VOSTRE RISPOSTE");
     endLine(con);
+    tellTurn(con, {.asked = Asked::Nothing});
     for (int i = 0; i < kAnalysisPauses; ++i) pauseOneSecond(con);
 }
 

@@ -36,6 +36,30 @@ void showSection(Console& con, int colour, const Text& heading, std::span<const 
     pauseOneSecond(con);
 }
 
+// Tells the display every player's own lines: the couples the player is in,
+// in ranking order, then the player's most-liked line. A couple line holds
+// the man's name right-aligned in its first ten codes and the woman's
+// left-aligned in codes 14 to 23; a player's line starts with the name
+// left-aligned in ten.
+void tellResults(Game& game) {
+    Console& con = game.console;
+    const auto& s = game.settings;
+    const int couples = s.menCount * s.womenCount;
+    for (Group group : {Group::Men, Group::Women}) {
+        for (int seat = 0; seat < groupCount(game, group); ++seat) {
+            const Text& own = names(game, group)[seat];
+            const Text name = trimRight(leftPart(own, 10));
+            Turn turn{.asked = Asked::Results, .side = sideOf(group), .seat = seat, .name = name};
+            const Text field = group == Group::Men ? rightAligned(name, 10) : leftAligned(name, 10);
+            const int start = group == Group::Men ? 1 : 14;
+            for (int k = 0; k < couples; ++k)
+                if (middlePart(game.coupleLines[k], start, 10) == field) turn.lines.push_back(game.coupleLines[k]);
+            turn.lines.push_back(own);
+            tellTurn(con, turn);
+        }
+    }
+}
+
 }  // namespace
 
 void runResultsShow(Game& game) {
@@ -45,6 +69,7 @@ void runResultsShow(Game& game) {
     const std::span<const Text> men = std::span(game.menNames).first(s.menCount);
     const std::span<const Text> women = std::span(game.womenNames).first(s.womenCount);
 
+    tellResults(game);
     clearScreen(con);
     moveCursor(con, kFirstRow, 1);
     for (;;) {

@@ -72,6 +72,7 @@ CASES = [
     (["--bogus", "--help"], 2, "", refusal("unrecognized option '--bogus'")),
     (["--terminal", "--window"], 2, "", refusal("--terminal and --window exclude each other")),
     (["--terminal", "--fullscreen"], 2, "", refusal("--fullscreen is for the window, not the terminal")),
+    (["--phones=here"], 2, "", refusal("--phones wants ADDRESS:PORT, not 'here'")),
     # Standard input is not a terminal: the terminal refuses, in one line.
     (["--terminal"], 1, "", lambda err: err.startswith(f"{NAME}: ") and err.count("\n") == 1),
 ]
@@ -102,6 +103,7 @@ check("no display: nothing on stdout", result.stdout == b"", repr(result.stdout)
 # message; English otherwise.
 ITALIAN = in_locale("it_IT.UTF-8")
 ITALIAN_HELP_START = (f"Uso: {NAME} [--terminal | --window [--fullscreen]]\n"
+                      "        [--phones[=INDIRIZZO:PORTA]]\n"
                       f"  o: {NAME} --help | --version\n")
 ITALIAN_KEYS = ("Tasti:\n"
                 "  da 1 a 9       il numero degli uomini, poi delle donne\n"

@@ -70,6 +70,48 @@ std::string shown(const std::vector<std::string>& arguments) {
     return s;
 }
 
+// --phones alone, and with the place to listen on.
+struct PhonesCase {
+    std::vector<std::string> arguments;
+    bool phones;
+    const char* address;
+    int port;
+    const char* error;
+};
+
+const PhonesCase kPhonesCases[] = {
+    {{}, false, "", 8437, ""},
+    {{"--phones"}, true, "", 8437, ""},
+    {{"--ph"}, true, "", 8437, ""},
+    {{"--window", "--phones"}, true, "", 8437, ""},
+    {{"--phones=192.168.1.20:9000"}, true, "192.168.1.20", 9000, ""},
+    {{"--phones=127.0.0.1:1"}, true, "127.0.0.1", 1, ""},
+    {{"--phones=[::1]:65535"}, true, "::1", 65535, ""},
+    {{"--phones=:8000"}, true, "", 8000, ""},
+    {{"--pho=10.0.0.2:80"}, true, "10.0.0.2", 80, ""},
+    {{"--phones=10.0.0.2"}, true, "", 8437, "--phones wants ADDRESS:PORT, not '10.0.0.2'"},
+    {{"--phones=10.0.0.2:0"}, true, "", 8437, "--phones wants ADDRESS:PORT, not '10.0.0.2:0'"},
+    {{"--phones=10.0.0.2:65536"}, true, "", 8437, "--phones wants ADDRESS:PORT, not '10.0.0.2:65536'"},
+    {{"--phones=10.0.0.2:80x"}, true, "", 8437, "--phones wants ADDRESS:PORT, not '10.0.0.2:80x'"},
+    {{"--phones=host.example:80"}, true, "", 8437, "--phones wants ADDRESS:PORT, not 'host.example:80'"},
+    {{"--phones=::1:80"}, true, "", 8437, "--phones wants ADDRESS:PORT, not '::1:80'"},
+    {{"--phones=[]:80"}, true, "", 8437, "--phones wants ADDRESS:PORT, not '[]:80'"},
+    {{"--phones="}, true, "", 8437, "--phones wants ADDRESS:PORT, not ''"},
+    {{"--terminal=yes"}, false, "", 8437, "unrecognized option '--terminal=yes'"},
+};
+
+TEST(CommandLine, ReadsWhereThePhonesAreHeard) {
+    for (const PhonesCase& c : kPhonesCases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        SCOPED_TRACE(shown(c.arguments));
+        EXPECT_EQ(line.error, c.error);
+        if (*c.error) continue;
+        EXPECT_EQ(line.phones, c.phones);
+        EXPECT_EQ(line.phonesAddress, c.address);
+        EXPECT_EQ(line.phonesPort, c.port);
+    }
+}
+
 TEST(CommandLine, ReadsEveryCaseOfTheTable) {
     for (const Case& c : kCases) {
         const CommandLine line = parseCommandLine(c.arguments);

@@ -1,7 +1,8 @@
-// The table of texts and every display's complaints walked whole (every row
-// has its Italian twin, with the same holes, and no line wider than 79
-// columns), the language read from the environment in POSIX order with
-// LANGUAGE first as gettext reads it, and real messages put into Italian.
+// The table of texts and every display's complaints, the party's too,
+// walked whole (every row has its Italian twin, with the same holes, and no
+// line wider than 79 columns), the language read from the environment in
+// POSIX order with LANGUAGE first as gettext reads it, and real messages put
+// into Italian.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "launch/messages.h"
+#include "party/party_complaints.h"
 #include "terminal/terminal_complaints.h"
 #include "wincon/wincon_complaints.h"
 #include "wingdi/wingdi_complaints.h"
@@ -44,6 +46,7 @@ std::vector<const Message*> everyRow() {
     for (const Message* message : kWindowComplaints) rows.push_back(message);
     for (const Message* message : kWinconComplaints) rows.push_back(message);
     for (const Message* message : kWingdiComplaints) rows.push_back(message);
+    for (const Message* message : kPartyComplaints) rows.push_back(message);
     return rows;
 }
 
@@ -238,6 +241,11 @@ TEST(MessageTranslation, ComplaintsAsTheDisplaysMakeThem) {
          "la console misura 70 x 20; il gioco richiede almeno 80 x 25"},
         {{&kGameWindowCannotOpen, {"1400"}}, "the game's window cannot be opened (error 1400)",
          "la finestra del gioco non si può aprire (errore 1400)"},
+        {{&kCannotListenOnAddressPort, {"127.0.0.1", "8437", "Address already in use"}},
+         "cannot listen for the phones on 127.0.0.1 port 8437 (Address already in use)",
+         "non si può ascoltare i telefoni su 127.0.0.1 porta 8437 (Address already in use)"},
+        {{&kNotAnAddressToListenOn, {"300.1.2.3"}}, "not an address to listen on: 300.1.2.3",
+         "non è un indirizzo su cui ascoltare: 300.1.2.3"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(worded(c.complaint, Language::English), c.english);

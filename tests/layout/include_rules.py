@@ -5,11 +5,14 @@ share, and stand in a strict order of floors (console, bank, the game state
 and helpers, the phases, the driver), none including a floor above it, the
 console reaches nothing above it, the shared pieces reach no
 display, and no display reaches another. A display library's own headers
-(curses, SDL, X11, Wayland, Emscripten) appear only in that display's room. A
-system's own headers appear only where that system is known: Win32's
-(windows.h and the rest) in host/win32/ and the Windows display rooms,
-POSIX's (unistd.h, signal.h, sys/..., termios.h, pthread.h, dlfcn.h...) in
-host/posix/, the terminal (a POSIX display) and the few files named in
+(curses, SDL, X11, Wayland, Emscripten) appear only in that display's room;
+the network's and the QR code's (Boost, libqrencode) only in the party's,
+which stands in front of any display and reaches none of them, nor the
+game's rooms above the console. A system's own headers appear only where
+that system is known: Win32's (windows.h and the rest) in host/win32/ and
+the Windows display rooms, POSIX's (unistd.h, signal.h, sys/..., termios.h,
+pthread.h, dlfcn.h, netinet/...) in host/posix/, the terminal (a POSIX
+display), the party (POSIX only) and the few files named in
 SYSTEM_EXCEPTIONS, each with its reason.
 
 Usage: include_rules.py [SOURCE_ROOT]   (the project's top folder)
@@ -37,7 +40,8 @@ SHARED = {"pc", "pixels", "host"}
 START = {"start"}
 DISPLAYS = {"terminal", "window", "web", "wincon", "wingdi"}
 LAUNCH = {"launch"}
-EVERY = GAME | SHARED | START | DISPLAYS | LAUNCH
+PARTY = {"party"}
+EVERY = GAME | SHARED | START | DISPLAYS | LAUNCH | PARTY
 
 # The rooms each room may include, its own among them.
 MAY_INCLUDE = {
@@ -47,9 +51,13 @@ MAY_INCLUDE = {
     "start": {"start"},
     # The one table of the program's texts words the displays' complaints too.
     "launch": {"launch", "host", "start"},
+    # The party only sees the seam: what the game tells it comes as turns;
+    # its refusals are complaints, as a display's are.
+    "party": {"console", "pc", "start", "party"},
     # The program's entry point chooses among the native displays by their
-    # start functions; the page has its own entry point in its room.
-    "main.cpp": {"play", "game", "launch", "host", "start", "terminal", "window", "wincon", "wingdi"},
+    # start functions, and puts the party in front of one; the page has its
+    # own entry point in its room.
+    "main.cpp": {"play", "game", "launch", "host", "start", "party", "terminal", "window", "wincon", "wingdi"},
 }
 for floor, rooms in enumerate(GAME_FLOORS):
     below = set().union(*GAME_FLOORS[:floor])
@@ -68,6 +76,7 @@ LIBRARY_HEADERS = [
     (re.compile(r"^wayland-"), "window"),
     (re.compile(r"^emscripten(\.h|/)"), "web"),
     (re.compile(r"^(png|pngconf|zlib)\.h$|^libpng"), "pixels"),
+    (re.compile(r"^boost/|^qrencode\.h$"), "party"),
 ]
 
 # The Windows display rooms, beside host/win32/, where Win32's headers may
@@ -82,9 +91,10 @@ WIN32_HEADERS = re.compile(
     re.IGNORECASE)
 POSIX_HEADERS = re.compile(
     r"^(unistd|signal|fcntl|pthread|dlfcn|termios|poll|langinfo|sched|spawn|semaphore|pwd|grp|dirent|"
-    r"syslog|netdb|libgen|glob|wordexp|iconv|ucontext|strings|utmp|utmpx)\.h$|^(sys|netinet|arpa)/")
+    r"syslog|netdb|libgen|glob|wordexp|iconv|ucontext|strings|utmp|utmpx|ifaddrs)\.h$|^(sys|netinet|arpa|net)/")
 WIN32_PLACES = ["host/win32/"] + [f"{room}/" for room in sorted(WINDOWS_DISPLAYS)]
-POSIX_PLACES = ["host/posix/", "terminal/"]
+# The party is built on POSIX systems only (its absent stub elsewhere).
+POSIX_PLACES = ["host/posix/", "terminal/", "party/"]
 # Files outside those places that may use one POSIX header, and why.
 SYSTEM_EXCEPTIONS = {
     # Under a __linux__ guard: the processors this process may run on

@@ -36,6 +36,12 @@ PLANTS = [
     ("start/start.h", '#include "console/grid.h"', "start may not include console"),
     ("game/game.cpp", '#include "start/start.h"', "game may not include start"),
     ("main.cpp", "#include <X11/Xlib.h>", "the window room's library outside its room"),
+    ("party/party_table.cpp", '#include "game/game.h"', "party may not include game"),
+    ("party/party_start.cpp", '#include "terminal/terminal.h"', "party may not include terminal"),
+    ("main.cpp", "#include <boost/asio.hpp>", "the party room's library outside its room"),
+    ("console/text.cpp", "#include <qrencode.h>", "the party room's library outside its room"),
+    ("game/game.cpp", "#include <ifaddrs.h>", "a POSIX header outside"),
+    ("pc/utf8.cpp", "#include <net/if.h>", "a POSIX header outside"),
 ]
 
 

@@ -59,6 +59,14 @@ public:
     long centisecondsSinceMidnight() override;
     void beep() override { ++beeps_; }
     int pendingSignal() override { return signal_; }
+    // Every turn the game told, with the number of keys handed over by then:
+    // the screen that turn waits on is screensAtKeys()[keysBefore].
+    struct Told {
+        Turn turn;
+        std::size_t keysBefore;
+    };
+    void tell(const Turn& turn) override { told_.push_back({turn, handed_.size()}); }
+    const std::vector<Told>& told() const { return told_; }
     // Makes pendingSignal report sig from now on.
     void raiseSignal(int sig) { signal_ = sig; }
 
@@ -74,6 +82,7 @@ private:
     std::deque<Scripted> script_;
     std::deque<std::string> typed_;  // handed over, not yet read
     std::vector<std::string> handed_;
+    std::vector<Told> told_;
     std::vector<Grid> screens_;
     Grid shown_;
     long startCs_ = 12L * 3600 * 100;  // noon
