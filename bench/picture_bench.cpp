@@ -47,7 +47,7 @@ void ScrollAndNewLine(benchmark::State& state) {
     Grid wanted = shown;
     int n = 0;
     for (auto _ : state) {
-        wanted.scrollWindowUp();
+        wanted.scrollRowsUp();
         for (int c = 20; c < 60; ++c) wanted.at(24, c) = Cell{static_cast<std::uint8_t>(65 + (n + c) % 26), 3};
         ++n;
         benchmark::DoNotOptimize(updatePicture(*picture, shown, wanted, 1));

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "support/screens.h"
-#include "window/window_platform.h"
+#include "window/window_display.h"
 #include "window/xvfb_session.h"
 
 namespace {
@@ -20,7 +20,7 @@ void presentInTurn(benchmark::State& state, bool fullscreen, const Grid& a, cons
         return;
     }
     setenv("DISPLAY", server.display().c_str(), 1);
-    WindowPlatform window;
+    WindowDisplay window;
     Complaint refusal;
     if (!window.start(fullscreen, refusal)) {
         state.SkipWithError(std::string(refusal.message->english).c_str());
@@ -64,7 +64,7 @@ void BM_StartUpToFirstPicture(benchmark::State& state) {
     setenv("DISPLAY", server.display().c_str(), 1);
     const Grid title = titleScreen();
     for (auto _ : state) {
-        WindowPlatform window;
+        WindowDisplay window;
         Complaint refusal;
         if (!window.start(false, refusal)) {
             state.SkipWithError(std::string(refusal.message->english).c_str());

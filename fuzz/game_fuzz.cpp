@@ -1,5 +1,5 @@
 // Plays whole games from arbitrary bytes. The bytes are decoded into a
-// script of the scripted platform: keys pressed while a prompt waits, keys
+// script of the scripted display: keys pressed while a prompt waits, keys
 // typed ahead, keys arriving during one-second pauses and the time of day.
 // Whatever the script, the game must end only by GameOver (ESC, display
 // closed) or by running out of script while it waits (for a key, or for the
@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "play/driver.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 #include "support/screen_reading.h"
 
 namespace {
@@ -98,9 +98,9 @@ void expectRanked(std::vector<int> shown, std::vector<int> worked, const char* w
     require(shown == worked, what);
 }
 
-class CheckingPlatform : public ScriptedPlatform {
+class CheckingDisplay : public ScriptedDisplay {
 public:
-    explicit CheckingPlatform(const Game& game) : game_(game) {}
+    explicit CheckingDisplay(const Game& game) : game_(game) {}
 
     // Every key wait, and a clock wait only when the screen changed since the
     // last check: a pause may wait more than once, and only its first wait
@@ -110,7 +110,7 @@ public:
             checkedAt_ = presents();
             check();
         }
-        ScriptedPlatform::wait(what, milliseconds);
+        ScriptedDisplay::wait(what, milliseconds);
     }
 
 private:
@@ -208,33 +208,33 @@ private:
     int checkedAt_ = -1;
 };
 
-void decode(const std::uint8_t* data, std::size_t size, ScriptedPlatform& platform) {
+void decode(const std::uint8_t* data, std::size_t size, ScriptedDisplay& display) {
     for (std::size_t i = 0; i < size; ++i) {
         const int op = data[i] >> 5, arg = data[i] & 31;
         switch (op) {
         case 0:
         case 1:
         case 2:
-            platform.press(kKeys[arg]);
+            display.press(kKeys[arg]);
             break;
         case 3:
             if (i + 1 < size) {
                 const char code = static_cast<char>(data[++i]);
-                if (code == 0 && i + 1 < size) platform.press(ext(data[++i]));
-                else platform.press(std::string(1, code));
+                if (code == 0 && i + 1 < size) display.press(ext(data[++i]));
+                else display.press(std::string(1, code));
             }
             break;
         case 4:
-            platform.typeAhead(kKeys[arg]);
+            display.typeAhead(kKeys[arg]);
             break;
         case 5:
-            platform.pressDuringPause(kKeys[arg]);
+            display.pressDuringPause(kKeys[arg]);
             break;
         case 6:
-            platform.pressDuringPause("\x1b", arg * 4.0);
+            display.pressDuringPause("\x1b", arg * 4.0);
             break;
         default:
-            platform.setClock(arg < 16 ? 86400 - 0.05 - arg * 0.25 : (arg - 16) * 5399.0 + 0.37);
+            display.setClock(arg < 16 ? 86400 - 0.05 - arg * 0.25 : (arg - 16) * 5399.0 + 0.37);
         }
     }
 }
@@ -243,18 +243,18 @@ void decode(const std::uint8_t* data, std::size_t size, ScriptedPlatform& platfo
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Game game;
-    CheckingPlatform platform(game);
-    platform.recordScreens(false);
-    platform.setClockLimit(kClockLimit);
-    decode(data, size, platform);
-    game.console.platform = &platform;
+    CheckingDisplay display(game);
+    display.recordScreens(false);
+    display.setClockLimit(kClockLimit);
+    decode(data, size, display);
+    game.console.display = &display;
     try {
         playGame(game);  // never returns: the results show is endless
     } catch (const GameOver& over) {
-        require(over.status == 0 && platform.pendingSignal() == 0, "exit status");
-        require(!platform.isOpen() && platform.closes() == 1, "display left open at the end");
+        require(over.status == 0 && display.pendingSignal() == 0, "exit status");
+        require(!display.isOpen() && display.closes() == 1, "display left open at the end");
     } catch (const ScriptEnded&) {
-        require(platform.isOpen(), "display closed without GameOver");
+        require(display.isOpen(), "display closed without GameOver");
     }
     return 0;
 }

@@ -33,17 +33,17 @@
 
 namespace {
 
-struct Display {
+struct DisplayRow {
     DisplayChoice choice;  // the command line's name for it
     unsigned systems;      // HostSystem bits
     bool (*built)();
     bool (*atHand)();  // whether the automatic choice may take it
-    std::unique_ptr<Platform> (*start)(const DisplayRequest&, Complaint& refusal);
+    std::unique_ptr<Display> (*start)(const DisplayRequest&, Complaint& refusal);
 };
 
 // Without a display option: the terminal (on Windows the console) the game
 // was started from, else a window on the desktop.
-const Display kDisplays[] = {
+const DisplayRow kDisplays[] = {
     {DisplayChoice::Terminal, kTerminalSystems, terminalBuilt, terminalAtHand, startTerminal},
     {DisplayChoice::Window, kWindowSystems, windowBuilt, windowAtHand, startWindow},
     {DisplayChoice::Terminal, kWinconSystems, winconBuilt, winconAtHand, startWincon},
@@ -105,7 +105,7 @@ void onTerminate() {
     std::abort();
 }
 
-bool existsHere(const Display& display) { return (display.systems & kThisHost) != 0; }
+bool existsHere(const DisplayRow& row) { return (row.systems & kThisHost) != 0; }
 
 // --help and --version: the text on standard output; status 1 and a message
 // if it could not all be written (a full disk), as a silent loss would
@@ -122,35 +122,35 @@ int say(const std::string& text) {
 
 // One game on a display; the display is given back on every way out, and
 // a signal that ended the game then ends the process as it would have.
-int play(const Display& display, const DisplayRequest& request, const CommandLine& line) {
+int play(const DisplayRow& row, const DisplayRequest& request, const CommandLine& line) {
     Complaint refusal;
     // --phones: the party for phones, listening first, in front of the display.
-    std::unique_ptr<Platform> platform =
-        line.phones ? startParty({line.phonesAddress, static_cast<unsigned short>(line.phonesPort)}, display.start,
+    std::unique_ptr<Display> display =
+        line.phones ? startParty({line.phonesAddress, static_cast<unsigned short>(line.phonesPort)}, row.start,
                                  request, refusal)
-                    : display.start(request, refusal);
-    if (!platform) {
+                    : row.start(request, refusal);
+    if (!display) {
         complain(refusal);
         return 1;
     }
     int status = 0;
     try {
-        status = runGame(*platform);
+        status = runGame(*display);
     } catch (const std::bad_alloc&) {
-        platform->close();
+        display->close();
         sayMemoryRanOut();
         return 1;
     } catch (const std::exception& e) {
-        platform->close();
+        display->close();
         complain(e.what());
         return 1;
     } catch (...) {
-        platform->close();
+        display->close();
         complain("unexpected failure");
         return 1;
     }
-    platform->close();
-    if (int asked = platform->pendingSignal()) endAsAsked(asked);
+    display->close();
+    if (int asked = display->pendingSignal()) endAsAsked(asked);
     return status;
 }
 
@@ -167,15 +167,15 @@ int run(int argc, char** argv) {
     if (line.help) return say(helpText(environmentLanguage()));
     if (line.version) return say(versionText(environmentLanguage()));
     const DisplayRequest request{line.fullscreen, [](const Complaint& what) { complain(what); }};
-    for (const Display& display : kDisplays) {
-        if (existsHere(display) && line.display == display.choice) return play(display, request, line);
+    for (const DisplayRow& row : kDisplays) {
+        if (existsHere(row) && line.display == row.choice) return play(row, request, line);
     }
     if (line.display != DisplayChoice::Automatic) {
         complain("this system has no such display");
         return 1;
     }
-    for (const Display& display : kDisplays) {
-        if (existsHere(display) && display.built() && display.atHand()) return play(display, request, line);
+    for (const DisplayRow& row : kDisplays) {
+        if (existsHere(row) && row.built() && row.atHand()) return play(row, request, line);
     }
     complain("no terminal and no window display to play in (try --terminal or --window)");
     return 1;

@@ -1,11 +1,11 @@
 // Display, keyboard, clock and random seeding: the console's dealings with
-// its platform.
+// its display.
 #include "console/console.h"
 
 #include <cstring>
 
 void openDisplay(Console& con) {
-    con.platform->open();
+    con.display->open();
     con.grid = Grid{};
     con.row = 1;
     con.column = 1;
@@ -15,36 +15,36 @@ void openDisplay(Console& con) {
 }
 
 void endProgram(Console& con, int status) {
-    if (con.platform) {
-        con.platform->tell(Turn{Asked::End});
-        con.platform->close();
+    if (con.display) {
+        con.display->tell(Turn{Asked::End});
+        con.display->close();
     }
     throw GameOver{status};
 }
 
 Text pollKey(Console& con) {
     Text key;
-    if (!con.platform->readKey(key)) return Text{};
+    if (!con.display->readKey(key)) return Text{};
     return key;
 }
 
 float secondsSinceMidnight(Console& con) {
-    long cs = con.platform->centisecondsSinceMidnight();
+    long cs = con.display->centisecondsSinceMidnight();
     return static_cast<float>(static_cast<double>(cs / 100) + static_cast<double>(cs % 100) / 100.0);
 }
 
-void waitOnPlatform(Console& con, Waiting what, int milliseconds) {
+void waitOnDisplay(Console& con, Waiting what, int milliseconds) {
     if (con.changed) {
-        con.platform->present(con.grid, con.scrolledRows);
+        con.display->present(con.grid, con.scrolledRows);
         con.changed = false;
         con.scrolledRows = 0;
     }
-    con.platform->wait(what, milliseconds);
-    if (int sig = con.platform->pendingSignal()) endProgram(con, 128 + sig);
-    if (con.platform->endRequested()) endProgram(con);
+    con.display->wait(what, milliseconds);
+    if (int sig = con.display->pendingSignal()) endProgram(con, 128 + sig);
+    if (con.display->endRequested()) endProgram(con);
 }
 
-void tellTurn(Console& con, const Turn& turn) { con.platform->tell(turn); }
+void tellTurn(Console& con, const Turn& turn) { con.display->tell(turn); }
 
 void seedRandom(Console& con, double x) {
     std::uint64_t bits = 0;

@@ -10,17 +10,17 @@
 
 #include "console/grid.h"
 #include "console/text.h"
-#include "console/platform.h"
+#include "console/display.h"
 
 struct Console {
-    Platform* platform = nullptr;
+    Display* display = nullptr;
     Grid grid;
     int row = 1;
     int column = 1;
     int colour = 15;
     std::uint32_t randomState = 327680;  // 24 bits
-    bool changed = false;   // drawn on since the platform last showed the grid
-    int scrolledRows = 0;   // window scrolls since the platform last showed it
+    bool changed = false;   // drawn on since the display last showed the grid
+    int scrolledRows = 0;   // scrolls of rows 1 to 24 since the display last showed it
 };
 
 // Thrown once the display is closed, to end the game from any depth, with
@@ -57,9 +57,9 @@ void printFormatted(Console& con, const Text& format, std::initializer_list<doub
 Text pollKey(Console& con);
 float secondsSinceMidnight(Console& con);
 // One step of a waiting loop: shows the grid if it changed, sleeps in the
-// platform (for a key: until one waits; for the clock: about milliseconds),
+// display (for a key: until one waits; for the clock: about milliseconds),
 // and ends the program if a signal or the display asked for it.
-void waitOnPlatform(Console& con, Waiting what, int milliseconds = -1);
+void waitOnDisplay(Console& con, Waiting what, int milliseconds = -1);
 
 // Tells the display what the game waits for next (console/turn.h).
 void tellTurn(Console& con, const Turn& turn);

@@ -8,9 +8,9 @@ void Grid::clearRows(int first, int last) {
     std::fill(cells.begin() + (first - 1) * kColumns, cells.begin() + last * kColumns, Cell{});
 }
 
-void Grid::scrollWindowUp() {
-    std::copy(cells.begin() + kColumns, cells.begin() + kWindowRows * kColumns, cells.begin());
-    clearRows(kWindowRows, kWindowRows);
+void Grid::scrollRowsUp() {
+    std::copy(cells.begin() + kColumns, cells.begin() + kScrollRows * kColumns, cells.begin());
+    clearRows(kScrollRows, kScrollRows);
 }
 
 std::string Grid::rowText(int row) const {

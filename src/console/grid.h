@@ -1,6 +1,6 @@
 // The screen model: 25 rows by 80 columns of cells, each a code page 437
 // code and the colour it was drawn in. Rows and columns count from 1, as on
-// screen. Rows 1 to 24 form the scrolling window; row 25 never scrolls.
+// screen. Rows 1 to 24 scroll; row 25 never does.
 // The background is always black, so a cell needs no background colour.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
-constexpr int kWindowRows = 24;
+constexpr int kScrollRows = 24;
 
 struct Cell {
     std::uint8_t code = 32;
@@ -27,7 +27,7 @@ struct Grid {
     // Rows first..last become blank and black.
     void clearRows(int first, int last);
     // Rows 2..24 move up one row; row 1 is lost, row 24 becomes blank.
-    void scrollWindowUp();
+    void scrollRowsUp();
     // The 80 codes of a row, as raw bytes.
     std::string rowText(int row) const;
 

@@ -1,17 +1,17 @@
-// The printing rules: how codes are drawn, when a line ends early, when the
-// window scrolls. Every character reaches the grid through drawCode.
+// The printing rules: how codes are drawn, when a line ends early, when rows
+// 1 to 24 scroll. Every character reaches the grid through drawCode.
 #include "console/console.h"
 
 namespace {
 
 void lineEnd(Console& con) {
     con.column = 1;
-    if (con.row < kWindowRows) {
+    if (con.row < kScrollRows) {
         ++con.row;
         return;
     }
-    con.row = kWindowRows;  // row 25 goes back into the window
-    con.grid.scrollWindowUp();
+    con.row = kScrollRows;  // row 25 goes back into the scroll rows
+    con.grid.scrollRowsUp();
     ++con.scrolledRows;
     con.changed = true;
 }
@@ -54,7 +54,7 @@ int centredColumn(const Text& text) {
 void drawCode(Console& con, int code) {
     switch (code) {
     case 7:
-        con.platform->beep();
+        con.display->beep();
         return;
     case 9:
         do drawGlyph(con, ' ');
@@ -69,7 +69,7 @@ void drawCode(Console& con, int code) {
         con.column = 1;
         return;
     case 12:
-        con.grid.clearRows(1, kWindowRows);
+        con.grid.clearRows(1, kScrollRows);
         con.changed = true;
         con.row = 1;
         con.column = 1;
@@ -77,7 +77,7 @@ void drawCode(Console& con, int code) {
     case 28:
         if (con.column < kColumns) {
             ++con.column;
-        } else if (con.row < kWindowRows) {
+        } else if (con.row < kScrollRows) {
             ++con.row;
             con.column = 1;
         }
@@ -85,16 +85,16 @@ void drawCode(Console& con, int code) {
     case 29:
         if (con.column > 1) {
             --con.column;
-        } else if (con.row >= 2 && con.row <= kWindowRows) {
+        } else if (con.row >= 2 && con.row <= kScrollRows) {
             --con.row;
             con.column = kColumns;
         }
         return;
     case 30:
-        if (con.row >= 2 && con.row <= kWindowRows) --con.row;
+        if (con.row >= 2 && con.row <= kScrollRows) --con.row;
         return;
     case 31:
-        if (con.row < kWindowRows) ++con.row;
+        if (con.row < kScrollRows) ++con.row;
         return;
     default:
         drawGlyph(con, code);

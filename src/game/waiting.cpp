@@ -1,4 +1,4 @@
-// Waiting for keys and for time. The loops sleep in the platform between
+// Waiting for keys and for time. The loops sleep in the display between
 // polls, until a key arrives or the second is over, so a waiting game costs
 // next to nothing.
 #include "game/waiting.h"
@@ -13,7 +13,7 @@ constexpr int kFlushPolls = 60;
 Text waitKey(Console& con) {
     Text key = pollKey(con);
     while (key.empty()) {
-        waitOnPlatform(con, Waiting::ForKey);
+        waitOnDisplay(con, Waiting::ForKey);
         key = pollKey(con);
     }
     flushKeyboard(con);
@@ -33,7 +33,7 @@ void pauseOneSecond(Console& con) {
         if (elapsed < 0) elapsed += kSecondsPerDay;  // the clock passed midnight
         if (elapsed >= 1) break;
         // Sleep for what is left of the second; the clock counts hundredths.
-        waitOnPlatform(con, Waiting::ForClock, static_cast<int>((1 - elapsed) * 1000) + 1);
+        waitOnDisplay(con, Waiting::ForClock, static_cast<int>((1 - elapsed) * 1000) + 1);
     }
     if (pollKey(con) == kEscKey) endProgram(con);
 }

@@ -10,7 +10,7 @@
 //
 // Invariants: an end request is a nonzero number meaningful only to this
 // system's half (a signal number on POSIX, a console control event plus one
-// on Windows); 0 is none. takeEndRequests() runs before any other thread
+// on Windows); 0 is none. catchEndRequests() runs before any other thread
 // starts and at most once takes effect; the wake function runs on the
 // host's own thread, never after it was cleared.
 #pragma once
@@ -32,9 +32,9 @@ long localCentisecondsSinceMidnight();
 // Starts taking the requests to end the game: from here on they are
 // recorded, not acted on, so the display can be given back first. Safe to
 // call twice.
-void takeEndRequests();
+void catchEndRequests();
 
-// The first request to end the game since takeEndRequests(), or 0.
+// The first request to end the game since catchEndRequests(), or 0.
 int firstEndRequest();
 
 // What the host calls after recording a request, to wake the game's wait;

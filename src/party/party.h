@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "console/platform.h"
+#include "console/display.h"
 #include "start/start.h"
 
 struct PartyRequest {
@@ -18,6 +18,6 @@ struct PartyRequest {
 // in front of it; nullptr, with the refusal (party/party_complaints.h, or
 // the display's own), when the server cannot listen (the display is then
 // never started) or the display cannot start.
-std::unique_ptr<Platform> startParty(const PartyRequest& request,
-                                     std::unique_ptr<Platform> (*startDisplay)(const DisplayRequest&, Complaint&),
+std::unique_ptr<Display> startParty(const PartyRequest& request,
+                                     std::unique_ptr<Display> (*startDisplay)(const DisplayRequest&, Complaint&),
                                      const DisplayRequest& display, Complaint& refusal);

@@ -2,8 +2,8 @@
 #include "party/party.h"
 #include "party/party_complaints.h"
 
-std::unique_ptr<Platform> startParty(const PartyRequest&,
-                                     std::unique_ptr<Platform> (*)(const DisplayRequest&, Complaint&),
+std::unique_ptr<Display> startParty(const PartyRequest&,
+                                     std::unique_ptr<Display> (*)(const DisplayRequest&, Complaint&),
                                      const DisplayRequest&, Complaint& refusal) {
     refusal = {&kPartyNotBuilt, {}};
     return nullptr;

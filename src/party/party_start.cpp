@@ -7,7 +7,7 @@
 #include <arpa/inet.h>
 
 #include "party/party.h"
-#include "party/party_platform.h"
+#include "party/party_display.h"
 
 namespace {
 
@@ -35,18 +35,18 @@ std::string lanAddress() {
 
 }  // namespace
 
-std::unique_ptr<Platform> startParty(const PartyRequest& request,
-                                     std::unique_ptr<Platform> (*startDisplay)(const DisplayRequest&, Complaint&),
+std::unique_ptr<Display> startParty(const PartyRequest& request,
+                                     std::unique_ptr<Display> (*startDisplay)(const DisplayRequest&, Complaint&),
                                      const DisplayRequest& displayRequest, Complaint& refusal) {
     const std::string code = drawJoinCode();
     auto shared = std::make_unique<PartyShared>(code);
     auto server = std::make_unique<PartyServer>(*shared);
     if (!server->listen(request.address, request.port, refusal)) return nullptr;
-    std::unique_ptr<Platform> display = startDisplay(displayRequest, refusal);
+    std::unique_ptr<Display> display = startDisplay(displayRequest, refusal);
     if (!display) return nullptr;
     std::string host = request.address.empty() ? lanAddress() : request.address;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     const std::string link = "http://" + host + ":" + std::to_string(server->port()) + "/#" + code;
     server->start();
-    return std::make_unique<PartyPlatform>(std::move(display), std::move(shared), std::move(server), link);
+    return std::make_unique<PartyDisplay>(std::move(display), std::move(shared), std::move(server), link);
 }

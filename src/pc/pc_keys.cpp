@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+std::string scanCodeText(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 
 // Scan codes of the letter keys, a to z.
@@ -65,12 +65,12 @@ std::string pcExtendedKeyText(PcKey key, PcModifier modifier) {
         case PcModifier::Ctrl: scan = k.ctrl; break;
         case PcModifier::Alt: scan = k.alt; break;
         }
-        return scan ? extended(scan) : std::string{};
+        return scan ? scanCodeText(scan) : std::string{};
     }
     return {};
 }
 
-std::string pcBackTabText() { return extended(15); }
+std::string pcBackTabText() { return scanCodeText(15); }
 
 std::string pcTypedCharText(char32_t ch) {
     if (ch < 32) return {};
@@ -88,25 +88,25 @@ std::string pcCtrlLetterText(char32_t letter) {
 }
 
 std::string pcAltText(char32_t ch) {
-    if (ch >= 'a' && ch <= 'z') return extended(kLetterScan[ch - 'a']);
-    if (ch >= 'A' && ch <= 'Z') return extended(kLetterScan[ch - 'A']);
-    if (ch >= '1' && ch <= '9') return extended(120 + static_cast<int>(ch - '1'));
+    if (ch >= 'a' && ch <= 'z') return scanCodeText(kLetterScan[ch - 'a']);
+    if (ch >= 'A' && ch <= 'Z') return scanCodeText(kLetterScan[ch - 'A']);
+    if (ch >= '1' && ch <= '9') return scanCodeText(120 + static_cast<int>(ch - '1'));
     switch (ch) {
-    case '0': return extended(129);
-    case '-': return extended(130);
-    case '=': return extended(131);
-    case '[': return extended(26);
-    case ']': return extended(27);
-    case ';': return extended(39);
-    case '\'': return extended(40);
-    case '`': return extended(41);
-    case '\\': return extended(43);
-    case ',': return extended(51);
-    case '.': return extended(52);
-    case '/': return extended(53);
-    case 8: case 127: return extended(14);  // Alt+Backspace
-    case 13: return extended(28);           // Alt+Enter
-    case 9: return extended(165);           // Alt+Tab
+    case '0': return scanCodeText(129);
+    case '-': return scanCodeText(130);
+    case '=': return scanCodeText(131);
+    case '[': return scanCodeText(26);
+    case ']': return scanCodeText(27);
+    case ';': return scanCodeText(39);
+    case '\'': return scanCodeText(40);
+    case '`': return scanCodeText(41);
+    case '\\': return scanCodeText(43);
+    case ',': return scanCodeText(51);
+    case '.': return scanCodeText(52);
+    case '/': return scanCodeText(53);
+    case 8: case 127: return scanCodeText(14);  // Alt+Backspace
+    case 13: return scanCodeText(28);           // Alt+Enter
+    case 9: return scanCodeText(165);           // Alt+Tab
     case ' ': return code(' ');
     default: return {};
     }

@@ -75,11 +75,11 @@ bool rowLooksSame(const Grid& a, const Grid& b, int row) {
 
 // Rows 1 to 24 of the picture and of `shown` move up `by` rows; the rows
 // that come in at the bottom are blank.
-void scrollWindow(Picture& picture, Grid& shown, int by) {
-    const std::size_t kept = static_cast<std::size_t>(kWindowRows - by) * kRowBytes;
+void scrollRowsUp(Picture& picture, Grid& shown, int by) {
+    const std::size_t kept = static_cast<std::size_t>(kScrollRows - by) * kRowBytes;
     std::memmove(rowPixels(picture, 1), rowPixels(picture, 1 + by), kept);
     std::memset(rowPixels(picture, 1) + kept, 0, static_cast<std::size_t>(by) * kRowBytes);
-    for (int i = 0; i < by; ++i) shown.scrollWindowUp();
+    for (int i = 0; i < by; ++i) shown.scrollRowsUp();
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ std::uint32_t updatePicture(Picture& picture, Grid& shown, const Grid& wanted, i
     for (int row = 1; row <= kRows; ++row)
         if (!rowLooksSame(shown, wanted, row)) changed |= std::uint32_t{1} << (row - 1);
 
-    const int by = std::clamp(scrolledRows, 0, kWindowRows);
-    if (by > 0) scrollWindow(picture, shown, by);
+    const int by = std::clamp(scrolledRows, 0, kScrollRows);
+    if (by > 0) scrollRowsUp(picture, shown, by);
     for (int row = 1; row <= kRows; ++row)
         if (!rowEqual(shown, wanted, row)) drawRow(wanted, row, picture);
     shown = wanted;

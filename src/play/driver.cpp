@@ -61,9 +61,9 @@ void playGame(Game& game) {
     runResultsShow(game);
 }
 
-int runGame(Platform& platform) {
+int runGame(Display& display) {
     Game game;
-    game.console.platform = &platform;
+    game.console.display = &display;
     try {
         playGame(game);
     } catch (const GameOver& over) {

@@ -6,10 +6,10 @@
 
 #include "game/game.h"
 
-// Plays one game on the platform and returns the exit status. Ends only
+// Plays one game on the display and returns the exit status. Ends only
 // through GameOver (ESC, a signal, or the display asked to end the game,
 // as by a window's close button), which it catches.
-int runGame(Platform& platform);
+int runGame(Display& display);
 // The game's steps in order; ends only by throwing GameOver, since the
 // results show at the end never returns. Tests call this to look at the
 // game state afterwards.

@@ -1,10 +1,10 @@
 // Starting the terminal display: all that the program's entry point sees of
-// it. The display itself (terminal_platform.h) is private to this folder.
+// it. The display itself (terminal_display.h) is private to this folder.
 #pragma once
 
 #include <memory>
 
-#include "console/platform.h"
+#include "console/display.h"
 #include "host/host.h"
 #include "start/start.h"
 
@@ -20,4 +20,4 @@ bool terminalAtHand();
 
 // Takes the terminal for the game: nullptr, with the refusal and the
 // terminal untouched, when it cannot (not a terminal, too small, unknown).
-std::unique_ptr<Platform> startTerminal(const DisplayRequest& request, Complaint& refusal);
+std::unique_ptr<Display> startTerminal(const DisplayRequest& request, Complaint& refusal);

@@ -6,7 +6,7 @@ bool terminalBuilt() { return false; }
 
 bool terminalAtHand() { return false; }
 
-std::unique_ptr<Platform> startTerminal(const DisplayRequest&, Complaint& refusal) {
+std::unique_ptr<Display> startTerminal(const DisplayRequest&, Complaint& refusal) {
     refusal = {&kTerminalNotBuilt, {}};
     return nullptr;
 }

@@ -1,4 +1,4 @@
-// The too-small notice, wrapped to the window.
+// The too-small notice, wrapped to the terminal.
 #include "terminal/terminal_notice.h"
 
 #include "console/grid.h"
@@ -18,7 +18,7 @@ std::vector<std::vector<std::string>> wordings() {
     };
 }
 
-// Greedy wrap; false when a word is wider than the window or the lines are too many.
+// Greedy wrap; false when a word is wider than the terminal or the lines are too many.
 bool wrap(const std::vector<std::string>& words, int columns, int rows, std::vector<std::string>& lines) {
     lines.clear();
     for (const std::string& word : words) {

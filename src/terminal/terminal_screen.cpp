@@ -122,9 +122,9 @@ void TerminalScreen::put(std::string& out, int y, int x, const Cell& cell) {
 // Scrolls rows 1 to 24 up inside a scroll region around them. The region
 // is set once and stays set until someone else is to write (plain()); cup
 // moves anywhere whatever the region, and nothing else is written outside
-// the window in a way that could scroll it.
-void TerminalScreen::scrollWindow(std::string& out, int rows) {
-    const int bottom = top_ + kWindowRows - 1;
+// rows 1 to 24 in a way that could scroll them.
+void TerminalScreen::scrollRowsUp(std::string& out, int rows) {
+    const int bottom = top_ + kScrollRows - 1;
     if (!regionSet_) {
         out += param(caps_.csr, top_, bottom);
         regionSet_ = true;
@@ -138,8 +138,8 @@ void TerminalScreen::scrollWindow(std::string& out, int rows) {
         for (int i = 0; i < rows; ++i) out += caps_.ind;
     }
     cursorY_ = cursorX_ = -1;  // a line feed may also return the carriage
-    for (int r = 1; r <= kWindowRows; ++r) {
-        bool scrolledIn = r + rows > kWindowRows;
+    for (int r = 1; r <= kScrollRows; ++r) {
+        bool scrolledIn = r + rows > kScrollRows;
         for (int c = 1; c <= kColumns; ++c) drawn_.at(r, c) = scrolledIn ? Cell{} : drawn_.at(r + rows, c);
         if (scrolledIn) unknown_[r] = !caps_.bce;
         else unknown_[r] = unknown_[r + rows];
@@ -206,16 +206,16 @@ void TerminalScreen::updateRow(std::string& out, int r, const Grid& wanted, int 
 
 std::string TerminalScreen::update(const Grid& wanted, int scrolledRows) {
     std::string out;
-    const bool scroll = scrolledRows > 0 && scrolledRows < kWindowRows && !caps_.csr.empty() &&
+    const bool scroll = scrolledRows > 0 && scrolledRows < kScrollRows && !caps_.csr.empty() &&
                         !caps_.cup.empty() && (!caps_.ind.empty() || !caps_.indn.empty());
     int first = 1;
     if (scroll) {
-        // The rows that stay in the window are brought up to date where they
+        // The rows that stay on screen are brought up to date where they
         // stand before the scroll: a line just printed on the bottom row is
         // written there, and the scroll that follows starts where it ended.
-        for (int r = 1; r + scrolledRows <= kWindowRows; ++r) bringRow(out, r + scrolledRows, wanted, r);
-        scrollWindow(out, scrolledRows);
-        first = kWindowRows - scrolledRows + 1;
+        for (int r = 1; r + scrolledRows <= kScrollRows; ++r) bringRow(out, r + scrolledRows, wanted, r);
+        scrollRowsUp(out, scrolledRows);
+        first = kScrollRows - scrolledRows + 1;
     }
     for (int r = first; r <= kRows; ++r) bringRow(out, r, wanted, r);
     return out;

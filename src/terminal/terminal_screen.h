@@ -5,7 +5,7 @@
 // on rows marked unknown, which are painted whole (margins included) at the
 // next update. Every blank is black: the background colour is set before any
 // blank is written, and a blank never needs a colour of its own. When the
-// console says the window scrolled, rows 1 to 24 are scrolled on the terminal
+// console says rows 1 to 24 scrolled, they are scrolled on the terminal
 // inside a scroll region and only what is new is written: rows that stay are
 // written before the scroll, where they stand, rows scrolled in after it. On
 // a terminal without background colour erase the rows scrolled in come up in
@@ -54,7 +54,7 @@ private:
     void colour(std::string& out, int pc);
     void known(std::string& out);
     void put(std::string& out, int y, int x, const Cell& cell);
-    void scrollWindow(std::string& out, int rows);
+    void scrollRowsUp(std::string& out, int rows);
     void bringRow(std::string& out, int r, const Grid& wanted, int from);
     void paintRow(std::string& out, int r, const Grid& wanted, int from);
     void updateRow(std::string& out, int r, const Grid& wanted, int from);

@@ -50,7 +50,7 @@ Handling handlingOf(const SignalAction& rule) {
 volatile std::sig_atomic_t gPendingSignal = 0;
 volatile std::sig_atomic_t gStopRequested = 0;
 volatile std::sig_atomic_t gContinued = 0;
-std::atomic<bool> gTaken{false};  // the terminal is in the game's modes
+std::atomic<bool> gTerminalTaken{false};  // the terminal is in the game's modes
 struct termios gSavedInput {};
 struct termios gSavedOutput {};
 bool gHaveSaved = false;
@@ -97,7 +97,7 @@ void writeAll(const char* bytes, std::size_t length) {
 // Async-signal-safe: only write() and tcsetattr(). The same bytes as the
 // orderly way out, with the alternate screen left by them too.
 void emergencyRestore() {
-    if (!gTaken.exchange(false)) return;
+    if (!gTerminalTaken.exchange(false)) return;
     const ResetSequence& reset = gReset[gResetIndex.load()];
     writeAll(reset.bytes, reset.length);
     putModesBackNow(TCSANOW);
@@ -207,15 +207,15 @@ void buildResetSequence(int lines) {
     gResetIndex.store(next);
 }
 
-void markTerminalTaken() { gTaken = true; }
-bool terminalTaken() { return gTaken; }
+void markTerminalTaken() { gTerminalTaken = true; }
+bool terminalTaken() { return gTerminalTaken; }
 
 // The one restore routine for every orderly way out; safe to call twice.
 // The grid was written behind curses' back: the modes go back to normal (the
 // region for the terminal's size now), as curses believes them, before it
 // sends its own way out.
 void restoreTerminal() {
-    if (!gTaken.exchange(false)) return;
+    if (!gTerminalTaken.exchange(false)) return;
     if (const int rows = rowsNow(); rows > 0) buildResetSequence(rows);
     const ResetSequence& reset = gReset[gResetIndex.load()];
     writeAll(reset.bytes, reset.modes);
@@ -226,13 +226,13 @@ void restoreTerminal() {
 int pendingEndSignal() { return gPendingSignal; }
 void setPendingEndSignal(int sig) { gPendingSignal = sig; }
 
-bool takeStopRequest() {
+bool consumeStopRequest() {
     if (!gStopRequested) return false;
     gStopRequested = 0;
     return true;
 }
 
-bool takeContinued() {
+bool consumeContinued() {
     if (!gContinued) return false;
     gContinued = 0;
     return true;

@@ -46,8 +46,8 @@ void restoreTerminal();
 int pendingEndSignal();
 void setPendingEndSignal(int sig);
 // Whether a SIGTSTP (a stop) or a SIGCONT (a continue) came since last asked.
-bool takeStopRequest();
-bool takeContinued();
+bool consumeStopRequest();
+bool consumeContinued();
 bool jobControlPending();
 // Stops the process as SIGTSTP would have; returns once it is continued.
 void stopProcess();

@@ -4,14 +4,14 @@
 #include <unistd.h>
 
 #include "terminal/terminal.h"
-#include "terminal/terminal_platform.h"
+#include "terminal/terminal_display.h"
 
 bool terminalBuilt() { return true; }
 
 bool terminalAtHand() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<Platform> startTerminal(const DisplayRequest&, Complaint& refusal) {
-    auto terminal = std::make_unique<TerminalPlatform>();
+std::unique_ptr<Display> startTerminal(const DisplayRequest&, Complaint& refusal) {
+    auto terminal = std::make_unique<TerminalDisplay>();
     if (!terminal->start(refusal)) return nullptr;
     return terminal;
 }

@@ -1,10 +1,10 @@
 // Starting the Windows console display: all that the program's entry point
-// sees of it. The display itself (wincon_platform.h) is private to this
+// sees of it. The display itself (wincon_display.h) is private to this
 // folder.
 #pragma once
 
 #include <memory>
-#include "console/platform.h"
+#include "console/display.h"
 #include "host/host.h"
 #include "start/start.h"
 
@@ -20,4 +20,4 @@ bool winconAtHand();
 
 // Takes the console for the game: nullptr, with the refusal and the
 // console untouched, when it cannot (not a console, too small).
-std::unique_ptr<Platform> startWincon(const DisplayRequest& request, Complaint& refusal);
+std::unique_ptr<Display> startWincon(const DisplayRequest& request, Complaint& refusal);

@@ -6,7 +6,7 @@ bool winconBuilt() { return false; }
 
 bool winconAtHand() { return false; }
 
-std::unique_ptr<Platform> startWincon(const DisplayRequest&, Complaint& refusal) {
+std::unique_ptr<Display> startWincon(const DisplayRequest&, Complaint& refusal) {
     refusal = {&kWinconNotBuilt, {}};
     return nullptr;
 }

@@ -1,6 +1,6 @@
 // The console display started for the program.
 #include "wincon/wincon.h"
-#include "wincon/wincon_platform.h"
+#include "wincon/wincon_display.h"
 
 bool winconBuilt() { return true; }
 
@@ -14,8 +14,8 @@ bool winconAtHand() {
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
 }
 
-std::unique_ptr<Platform> startWincon(const DisplayRequest&, Complaint& refusal) {
-    auto console = std::make_unique<WinconPlatform>();
+std::unique_ptr<Display> startWincon(const DisplayRequest&, Complaint& refusal) {
+    auto console = std::make_unique<WinconDisplay>();
     if (!console->start(refusal)) return nullptr;
     return console;
 }

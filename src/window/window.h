@@ -1,10 +1,10 @@
 // Starting the window display: all that the program's entry point sees of
-// it. The display itself (window_platform.h) is private to this folder.
+// it. The display itself (window_display.h) is private to this folder.
 #pragma once
 
 #include <memory>
 
-#include "console/platform.h"
+#include "console/display.h"
 #include "host/host.h"
 #include "start/start.h"
 
@@ -21,4 +21,4 @@ bool windowAtHand();
 
 // Opens the window, full screen if asked: nullptr, with the refusal and
 // nothing left open, when it cannot.
-std::unique_ptr<Platform> startWindow(const DisplayRequest& request, Complaint& refusal);
+std::unique_ptr<Display> startWindow(const DisplayRequest& request, Complaint& refusal);

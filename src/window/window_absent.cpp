@@ -6,7 +6,7 @@ bool windowBuilt() { return false; }
 
 bool windowAtHand() { return false; }
 
-std::unique_ptr<Platform> startWindow(const DisplayRequest&, Complaint& refusal) {
+std::unique_ptr<Display> startWindow(const DisplayRequest&, Complaint& refusal) {
     refusal = {&kWindowNotBuilt, {}};
     return nullptr;
 }

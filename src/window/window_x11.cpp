@@ -31,7 +31,7 @@ void takeStartupId() {
 namespace {
 
 XErrorHandler gPrevious = nullptr;
-bool gTaken = false;
+bool gXHandlersInstalled = false;
 
 bool onX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -48,9 +48,9 @@ int onConnectionLost(Display*) { endForLostDisplay(); }
 
 }  // namespace
 
-void takeXErrors() {
-    if (!onX11() || gTaken) return;
-    gTaken = true;
+void installXErrorHandlers() {
+    if (!onX11() || gXHandlersInstalled) return;
+    gXHandlersInstalled = true;
     gPrevious = XSetErrorHandler(onXError);
     XSetIOErrorHandler(onConnectionLost);
 }
@@ -147,7 +147,7 @@ void completeStartup(SDL_Window* window) {
 #else
 void markStartup(SDL_Window*) {}
 void completeStartup(SDL_Window*) {}
-void takeXErrors() {}
+void installXErrorHandlers() {}
 void watchForDestroyedWindow() {}
 bool windowDestroyed(const SDL_Event&, SDL_Window*) { return false; }
 int desktopDepth(SDL_Window*) { return 0; }

@@ -16,7 +16,7 @@
 //   killed) ends the program at once with "the display closed" and status
 //   1, in place of Xlib's own message (window_lost_display.h): nothing is
 //   left to show or restore.
-void takeXErrors();
+void installXErrorHandlers();
 
 // Asks SDL for the X events of its windows as system events, so that
 // windowDestroyed can see them.

@@ -1,10 +1,10 @@
 // Starting the Windows window display: all that the program's entry point
-// sees of it. The display itself (wingdi_platform.h) is private to this
+// sees of it. The display itself (wingdi_display.h) is private to this
 // folder.
 #pragma once
 
 #include <memory>
-#include "console/platform.h"
+#include "console/display.h"
 #include "host/host.h"
 #include "start/start.h"
 
@@ -19,4 +19,4 @@ bool wingdiAtHand();
 
 // Opens the window, full screen if asked: nullptr, with a one-line reason
 // and nothing left open, when it cannot.
-std::unique_ptr<Platform> startWingdi(const DisplayRequest& request, Complaint& refusal);
+std::unique_ptr<Display> startWingdi(const DisplayRequest& request, Complaint& refusal);

@@ -6,7 +6,7 @@ bool wingdiBuilt() { return false; }
 
 bool wingdiAtHand() { return false; }
 
-std::unique_ptr<Platform> startWingdi(const DisplayRequest&, Complaint& refusal) {
+std::unique_ptr<Display> startWingdi(const DisplayRequest&, Complaint& refusal) {
     refusal = {&kWingdiNotBuilt, {}};
     return nullptr;
 }

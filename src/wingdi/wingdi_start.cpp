@@ -1,6 +1,6 @@
 // The window display started for the program.
 #include "wingdi/wingdi.h"
-#include "wingdi/wingdi_platform.h"
+#include "wingdi/wingdi_display.h"
 
 bool wingdiBuilt() { return true; }
 
@@ -22,8 +22,8 @@ void dropConsoleMadeForTheGame() {
     if (GetConsoleWindow() != nullptr && GetConsoleProcessList(processes, 2) == 1) FreeConsole();
 }
 
-std::unique_ptr<Platform> startWingdi(const DisplayRequest& request, Complaint& refusal) {
-    auto window = std::make_unique<WingdiPlatform>();
+std::unique_ptr<Display> startWingdi(const DisplayRequest& request, Complaint& refusal) {
+    auto window = std::make_unique<WingdiDisplay>();
     if (!window->start(request.fullscreen, refusal)) return nullptr;
     dropConsoleMadeForTheGame();
     return window;

@@ -160,17 +160,17 @@ TEST_F(ConsoleFixture, ControlCodesDrawNothingButTabBlanks) {
     moveCursor(con, 5, 1);
     printText(con, std::string("\a\x1c\x1e\x1f\x1d", 5));
     EXPECT_EQ(cells(5), kRow5);
-    EXPECT_EQ(platform.beeps(), 1);
+    EXPECT_EQ(display.beeps(), 1);
     moveCursor(con, 5, 3);
     printText(con, "\t");
     EXPECT_EQ(cells(5, 1, 10), "EE      EE");
 }
 
-TEST_F(ConsoleFixture, FormFeedBlanksWindowButNotRow25) {
+TEST_F(ConsoleFixture, FormFeedBlanksRows1To24ButNotRow25) {
     fillRows();
     moveCursor(con, 10, 10);
     drawCode(con, 12);
-    for (int r = 1; r <= kWindowRows; ++r) EXPECT_EQ(cells(r), std::string(80, ' ')) << r;
+    for (int r = 1; r <= kScrollRows; ++r) EXPECT_EQ(cells(r), std::string(80, ' ')) << r;
     EXPECT_EQ(cells(25), std::string(80, 'Y'));
     EXPECT_EQ(con.row, 1);
     EXPECT_EQ(con.column, 1);

@@ -35,58 +35,58 @@ TEST_F(ConsoleFixture, LargestStateStaysBelowOne) {
 }
 
 TEST_F(ConsoleFixture, ClockReadsSecondsSinceMidnightInHundredths) {
-    platform.setClock(3723.45);  // 01:02:03.45
+    display.setClock(3723.45);  // 01:02:03.45
     float t = secondsSinceMidnight(con);
     EXPECT_NEAR(t, 3723.46, 0.005);  // each reading of the virtual clock moves it on by 1/100 s
-    platform.setClock(86399.98);
+    display.setClock(86399.98);
     EXPECT_NEAR(secondsSinceMidnight(con), 86399.99f, 0.01);
     EXPECT_NEAR(secondsSinceMidnight(con), 0.0f, 0.001);  // midnight starts again from 0
 }
 
 TEST_F(ConsoleFixture, PollKeyNeverWaits) {
     EXPECT_EQ(pollKey(con), "");
-    platform.press(std::string("\0H", 2));
-    platform.typeAhead("a");
+    display.press(std::string("\0H", 2));
+    display.typeAhead("a");
     EXPECT_EQ(pollKey(con), "");  // nothing is handed over until the game waits
-    waitOnPlatform(con, Waiting::ForKey);
+    waitOnDisplay(con, Waiting::ForKey);
     EXPECT_EQ(pollKey(con), std::string("\0H", 2));
     EXPECT_EQ(pollKey(con), "a");
     EXPECT_EQ(pollKey(con), "");
 }
 
 TEST_F(ConsoleFixture, GridIsShownOnlyWhenChangedAndAboutToWait) {
-    platform.press("x");
-    platform.press("y");
+    display.press("x");
+    display.press("y");
     moveCursor(con, 1, 1);
     printText(con, "abc");
-    EXPECT_EQ(platform.row(1).substr(0, 3), "   ");  // not yet shown
-    waitOnPlatform(con, Waiting::ForKey);
-    EXPECT_EQ(platform.row(1).substr(0, 3), "abc");
-    int shown = platform.presents();
-    waitOnPlatform(con, Waiting::ForKey);
-    EXPECT_EQ(platform.presents(), shown);  // nothing changed, nothing sent
+    EXPECT_EQ(display.row(1).substr(0, 3), "   ");  // not yet shown
+    waitOnDisplay(con, Waiting::ForKey);
+    EXPECT_EQ(display.row(1).substr(0, 3), "abc");
+    int shown = display.presents();
+    waitOnDisplay(con, Waiting::ForKey);
+    EXPECT_EQ(display.presents(), shown);  // nothing changed, nothing sent
 }
 
 TEST_F(ConsoleFixture, ScrollsAreReportedWithTheGrid) {
-    platform.press("x");
+    display.press("x");
     moveCursor(con, 24, 1);
     endLine(con);
     endLine(con);
-    waitOnPlatform(con, Waiting::ForKey);
-    EXPECT_EQ(platform.scrolledRowsShown(), 2);
+    waitOnDisplay(con, Waiting::ForKey);
+    EXPECT_EQ(display.scrolledRowsShown(), 2);
 }
 
 TEST_F(ConsoleFixture, SignalEndsTheGameWithConventionalStatus) {
-    platform.raiseSignal(15);
-    platform.press("x");
+    display.raiseSignal(15);
+    display.press("x");
     try {
-        waitOnPlatform(con, Waiting::ForKey);
+        waitOnDisplay(con, Waiting::ForKey);
         FAIL() << "the wait should have ended the game";
     } catch (const GameOver& over) {
         EXPECT_EQ(over.status, 143);
-        EXPECT_EQ(platform.pendingSignal(), 15);  // for the program to end by
+        EXPECT_EQ(display.pendingSignal(), 15);  // for the program to end by
     }
-    EXPECT_FALSE(platform.isOpen());
+    EXPECT_FALSE(display.isOpen());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #endif
 
 #include "game/draw_reference.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST(DrawAtMostQuestions, MatchesTheReferenceOnQuickSeeds) {
 
 // A clock that moves on by a few seconds at every reading, so a second
 // reading (a second seeding) gives another seed.
-class MovingClock : public ScriptedPlatform {
+class MovingClock : public ScriptedDisplay {
 public:
     explicit MovingClock(long cs) : cs_(cs) {}
     long centisecondsSinceMidnight() override {
@@ -212,13 +212,13 @@ TEST(DrawQuestions, SeedsFromTheClockOnceAndIsRepeatable) {
         // The reference seeds from the first reading only.
         MovingClock probeClock(cs);
         Console probe;
-        probe.platform = &probeClock;
+        probe.display = &probeClock;
         seedRandom(probe, static_cast<double>(secondsSinceMidnight(probe)));
         Game seeded = gameFor(3, 4, 6);
         const DrawResult want = referenceDraw(probe.randomState, 6, 27, seeded.menNames, seeded.womenNames);
 
         MovingClock clock(cs);
-        seeded.console.platform = &clock;
+        seeded.console.display = &clock;
         drawQuestions(seeded);
         EXPECT_EQ(seeded.drawnQuestions, want.drawn) << cs;
         EXPECT_EQ(seeded.menNames, want.men) << cs;
@@ -227,7 +227,7 @@ TEST(DrawQuestions, SeedsFromTheClockOnceAndIsRepeatable) {
 
         MovingClock sameStart(cs);
         Game again = gameFor(3, 4, 6);
-        again.console.platform = &sameStart;
+        again.console.display = &sameStart;
         drawQuestions(again);
         EXPECT_EQ(again.drawnQuestions, seeded.drawnQuestions);
         EXPECT_EQ(again.menNames, seeded.menNames);

@@ -32,13 +32,13 @@ struct SetupScreen : ConsoleFixture {
             waiting = true;
         }
     }
-    std::string shown(int row, int first, int length) const { return platform.row(row).substr(first - 1, length); }
-    int colourAt(int row, int column) const { return platform.screen().at(row, column).colour; }
+    std::string shown(int row, int first, int length) const { return display.row(row).substr(first - 1, length); }
+    int colourAt(int row, int column) const { return display.screen().at(row, column).colour; }
 };
 
 TEST_F(SetupScreen, DrawsThreeQuestionsAroundTheTitleBox) {
-    platform.press("3");
-    platform.press("2");
+    display.press("3");
+    display.press("2");
     run();
     ASSERT_TRUE(waiting);
     EXPECT_EQ(shown(5, 29, 24), "       Uomini: 3        ");
@@ -79,9 +79,9 @@ void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 class AnswerField : public SetupScreen, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(AnswerField, ShiftsDigitsInFromTheRight) {
-    platform.press("3");
-    platform.press("2");
-    for (const auto& k : GetParam().keys) platform.press(k);
+    display.press("3");
+    display.press("2");
+    for (const auto& k : GetParam().keys) display.press(k);
     run();
     EXPECT_EQ(shown(20, 36, 12), "Risposta: " + GetParam().field);
     if (GetParam().accepted) {
@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Setup, AnswerField, ::testing::ValuesIn(kAnswerCases),
 
 TEST_F(SetupScreen, RefusedCountKeysLeaveTheScreenUnchanged) {
     const std::vector<std::string> refused = {"0", kEsc, kEnter, "a", kUp, " "};
-    for (const auto& k : refused) platform.press(k);
-    platform.press("4");
-    for (const auto& k : refused) platform.press(k);
-    platform.press("9");
+    for (const auto& k : refused) display.press(k);
+    display.press("4");
+    for (const auto& k : refused) display.press(k);
+    display.press("9");
     run();
     ASSERT_TRUE(waiting);
-    const auto& screens = platform.screensAtKeys();
+    const auto& screens = display.screensAtKeys();
     ASSERT_EQ(screens.size(), 2 * refused.size() + 2);
     for (std::size_t i = 1; i <= refused.size(); ++i) EXPECT_EQ(screens[i], screens[0]) << "men, key " << i;
     for (std::size_t i = refused.size() + 2; i <= 2 * refused.size() + 1; ++i)
@@ -127,37 +127,37 @@ TEST_F(SetupScreen, RefusedCountKeysLeaveTheScreenUnchanged) {
 }
 
 TEST_F(SetupScreen, RefusedEnterLeavesTheFieldAlone) {
-    platform.pressEach("12");
-    platform.press("2");
-    platform.press("5");
-    platform.press(kEnter);
-    platform.press(kEnter);
+    display.pressEach("12");
+    display.press("2");
+    display.press("5");
+    display.press(kEnter);
+    display.press(kEnter);
     run();
-    const auto& screens = platform.screensAtKeys();
+    const auto& screens = display.screensAtKeys();
     ASSERT_EQ(screens.size(), 6u);
     EXPECT_EQ(screens[4], screens[5]);
-    EXPECT_EQ(platform.screen(), screens[5]);
+    EXPECT_EQ(display.screen(), screens[5]);
 }
 
 TEST_F(SetupScreen, EscEndsTheGameOnlyInTheAnswerField) {
-    platform.press(kEsc);
-    platform.press("1");
-    platform.press(kEsc);
-    platform.press("1");
-    platform.press(kEsc);
+    display.press(kEsc);
+    display.press("1");
+    display.press(kEsc);
+    display.press("1");
+    display.press(kEsc);
     run();
     EXPECT_TRUE(ended);
-    EXPECT_FALSE(platform.isOpen());
+    EXPECT_FALSE(display.isOpen());
     EXPECT_FALSE(settings);
 }
 
 TEST_F(SetupScreen, TypeAheadIsDiscarded) {
-    platform.press("3");
-    platform.typeAhead("4");  // pressed right behind the 3: lost
-    platform.press("2");
-    platform.typeAhead("5");
-    platform.press("7");
-    platform.typeAhead(kEnter);  // lost too: the field stays at 7
+    display.press("3");
+    display.typeAhead("4");  // pressed right behind the 3: lost
+    display.press("2");
+    display.typeAhead("5");
+    display.press("7");
+    display.typeAhead(kEnter);  // lost too: the field stays at 7
     run();
     ASSERT_TRUE(waiting);
     EXPECT_EQ(shown(5, 36, 9), "Uomini: 3");
@@ -174,17 +174,17 @@ TEST(SetupLimits, FollowTheBankSize) {
     };
     const Case cases[] = {{27, "(min.  3, max 21)", "10"}, {10, "(min.  3, max  8)", " 5"}, {9, "(min.  3, max  7)", " 5"}};
     for (const auto& c : cases) {
-        ScriptedPlatform platform;
+        ScriptedDisplay display;
         Console con;
-        con.platform = &platform;
+        con.display = &display;
         openDisplay(con);
-        platform.pressEach("11");
+        display.pressEach("11");
         try {
             runSetupScreen(con, c.bankSize);
         } catch (const ScriptEnded&) {
         }
-        EXPECT_EQ(platform.row(19).substr(50, 17), c.line) << c.bankSize;
-        EXPECT_EQ(platform.row(20).substr(45, 2), c.field) << c.bankSize;
+        EXPECT_EQ(display.row(19).substr(50, 17), c.line) << c.bankSize;
+        EXPECT_EQ(display.row(20).substr(45, 2), c.field) << c.bankSize;
     }
 }
 

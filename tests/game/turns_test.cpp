@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "play/driver.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 
 namespace {
 
@@ -31,22 +31,22 @@ struct Expected {
 };
 
 TEST(Turns, AWholeGameTellsEveryWaitInOrder) {
-    ScriptedPlatform platform;
-    platform.pressEach("12");    // one man, two women
-    platform.pressEach("3\r");   // field "03": three questions
-    platform.pressEach("A\r");   // the man
-    platform.pressEach("B\r");   // the first woman
-    platform.pressEach("B\rC\r");  // the second: refused, then C
+    ScriptedDisplay display;
+    display.pressEach("12");    // one man, two women
+    display.pressEach("3\r");   // field "03": three questions
+    display.pressEach("A\r");   // the man
+    display.pressEach("B\r");   // the first woman
+    display.pressEach("B\rC\r");  // the second: refused, then C
     // Both sides: the opening's key, then for each player the announcement's
     // key and answers; "1" always picks the option shown first.
-    for (int i = 0; i < 2 + 3 * 4; ++i) platform.press("1");
-    platform.pressDuringPause(kEsc, 600);  // deep in the results show
-    runGame(platform);
+    for (int i = 0; i < 2 + 3 * 4; ++i) display.press("1");
+    display.pressDuringPause(kEsc, 600);  // deep in the results show
+    runGame(display);
 
     const int first = [&] {
-        for (const auto& t : platform.told())
+        for (const auto& t : display.told())
             if (t.turn.asked == Asked::AnyKey) {
-                const Grid& g = platform.screensAtKeys()[t.keysBefore];
+                const Grid& g = display.screensAtKeys()[t.keysBefore];
                 return cells(g, 12, 24, 56) == "ORA FACCIO LE DOMANDE AGLI UOMINI" ? 0 : 1;
             }
         return -1;
@@ -72,7 +72,7 @@ TEST(Turns, AWholeGameTellsEveryWaitInOrder) {
     table.push_back({Asked::Results, 1, 1});
     table.push_back({Asked::End, -1, -1});
 
-    const auto& told = platform.told();
+    const auto& told = display.told();
     ASSERT_EQ(told.size(), table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const Turn& turn = told[i].turn;
@@ -88,8 +88,8 @@ TEST(Turns, AWholeGameTellsEveryWaitInOrder) {
     for (const auto& t : told) {
         const Turn& turn = t.turn;
         if (turn.asked == Asked::End || turn.asked == Asked::Results || turn.asked == Asked::Nothing) continue;
-        ASSERT_LT(t.keysBefore, platform.screensAtKeys().size());
-        const Grid& g = platform.screensAtKeys()[t.keysBefore];
+        ASSERT_LT(t.keysBefore, display.screensAtKeys().size());
+        const Grid& g = display.screensAtKeys()[t.keysBefore];
         switch (turn.asked) {
             case Asked::Number:
                 EXPECT_EQ(turn.least, 3);

@@ -10,52 +10,52 @@ namespace {
 const std::string kEsc = "\x1b";
 
 TEST_F(ConsoleFixture, WaitKeyReturnsTheFirstKeyAndDropsTheRest) {
-    platform.press("a");
-    platform.typeAhead("b");
-    platform.typeAhead("c");
-    platform.press("d");
+    display.press("a");
+    display.typeAhead("b");
+    display.typeAhead("c");
+    display.press("d");
     EXPECT_EQ(waitKey(con), "a");
     EXPECT_EQ(waitKey(con), "d");
     EXPECT_THROW(waitKey(con), ScriptEnded);
 }
 
 TEST_F(ConsoleFixture, PauseLastsOneSecondAndDropsAKey) {
-    platform.pressDuringPause("x");
-    double before = platform.elapsedSeconds();
+    display.pressDuringPause("x");
+    double before = display.elapsedSeconds();
     pauseOneSecond(con);
-    EXPECT_NEAR(platform.elapsedSeconds() - before, 1.0, 0.03);
+    EXPECT_NEAR(display.elapsedSeconds() - before, 1.0, 0.03);
     EXPECT_EQ(pollKey(con), "");  // the pause took the key
 }
 
 TEST_F(ConsoleFixture, EscDuringAPauseEndsTheGameWhenTheSecondIsOver) {
-    platform.pressDuringPause(kEsc);
-    double before = platform.elapsedSeconds();
+    display.pressDuringPause(kEsc);
+    double before = display.elapsedSeconds();
     try {
         pauseOneSecond(con);
         FAIL() << "ESC should end the game";
     } catch (const GameOver& over) {
         EXPECT_EQ(over.status, 0);
     }
-    EXPECT_GE(platform.elapsedSeconds() - before, 1.0);
-    EXPECT_FALSE(platform.isOpen());
+    EXPECT_GE(display.elapsedSeconds() - before, 1.0);
+    EXPECT_FALSE(display.isOpen());
 }
 
 TEST_F(ConsoleFixture, APauseLooksAtOneKeyOnly) {
-    platform.pressDuringPause("x");
-    platform.typeAhead(kEsc);
+    display.pressDuringPause("x");
+    display.typeAhead(kEsc);
     pauseOneSecond(con);  // takes the x
     EXPECT_THROW(pauseOneSecond(con), GameOver);  // finds the ESC
 }
 
 TEST_F(ConsoleFixture, PauseAcrossMidnightStillLastsOneSecond) {
-    platform.setClock(86399.7);
-    double before = platform.elapsedSeconds();
+    display.setClock(86399.7);
+    double before = display.elapsedSeconds();
     pauseOneSecond(con);
-    EXPECT_NEAR(platform.elapsedSeconds() - before, 1.0, 0.03);
+    EXPECT_NEAR(display.elapsedSeconds() - before, 1.0, 0.03);
 }
 
 // A pause sleeps through its second rather than polling: it waits on the
-// platform once or twice and reads the clock a few times, with or without
+// display once or twice and reads the clock a few times, with or without
 // keys waiting, and it lasts one second, give or take one step of the clock,
 // across midnight too. Keys typed during a pause stay queued through it.
 struct PauseCase {
@@ -70,23 +70,23 @@ class PauseSleeps : public ConsoleFixture, public ::testing::WithParamInterface<
 
 TEST_P(PauseSleeps, OneSecondInAFewWaits) {
     const PauseCase c = GetParam();
-    platform.setClock(c.timeOfDay);
+    display.setClock(c.timeOfDay);
     for (int k = 0; k < c.keysTyped; ++k) {
         if (k == 0)
-            platform.pressDuringPause("x");
+            display.pressDuringPause("x");
         else
-            platform.typeAhead("y");
+            display.typeAhead("y");
     }
     for (int pause = 1; pause <= 2; ++pause) {
         SCOPED_TRACE("pause " + std::to_string(pause));
-        const double before = platform.elapsedSeconds();
-        const long waits = platform.waits(Waiting::ForClock), readings = platform.clockReadings();
+        const double before = display.elapsedSeconds();
+        const long waits = display.waits(Waiting::ForClock), readings = display.clockReadings();
         pauseOneSecond(con);
-        const double lasted = platform.elapsedSeconds() - before;
+        const double lasted = display.elapsedSeconds() - before;
         EXPECT_GE(lasted, 1.0);
         EXPECT_LE(lasted, 1.03);  // a clock step, and a step for each of two readings of the scripted clock
-        EXPECT_LE(platform.waits(Waiting::ForClock) - waits, 2);
-        EXPECT_LE(platform.clockReadings() - readings, 4);
+        EXPECT_LE(display.waits(Waiting::ForClock) - waits, 2);
+        EXPECT_LE(display.clockReadings() - readings, 4);
     }
     // Each pause took one key; the rest still wait.
     long left = 0;
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Pauses, PauseSleeps,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ConsoleFixture, PauseIgnoresAKeyMeantForAPrompt) {
-    platform.press("a");  // handed over only to a key wait
+    display.press("a");  // handed over only to a key wait
     pauseOneSecond(con);
     EXPECT_EQ(waitKey(con), "a");
 }

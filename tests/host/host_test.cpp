@@ -95,7 +95,7 @@ void countWake() { gWoken.fetch_add(1); }
 
 TEST(HostEndRequests, TheFirstSignalIsRecordedAndWakesTheGame) {
     const int status = inChild([] {
-        takeEndRequests();
+        catchEndRequests();
         setEndRequestWake(countWake);
         if (firstEndRequest() != 0) _exit(2);
         kill(getpid(), SIGUSR1);
@@ -114,7 +114,7 @@ TEST(HostEndRequests, EndingAsAskedEndsByThatSignalThoughItIsBlocked) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR2}) {
         SCOPED_TRACE(sig);
         const int status = inChild([sig] {
-            takeEndRequests();
+            catchEndRequests();
             endAsAsked(sig);
         });
         ASSERT_TRUE(WIFSIGNALED(status));

@@ -129,8 +129,8 @@ TEST_F(Update, OneChangedCellChangesOneRow) {
     EXPECT_EQ(rowList(update(0)), "none");  // nothing left to do
 }
 
-TEST_F(Update, ScrollMovesTheWindowAndLeavesRow25) {
-    wanted.scrollWindowUp();
+TEST_F(Update, ScrollMovesRows1To24AndLeavesRow25) {
+    wanted.scrollRowsUp();
     for (int c = 1; c <= 10; ++c) wanted.at(24, c) = Cell{3, 12};
     wanted.at(25, 1) = Cell{'Z', 15};
     EXPECT_EQ(rowList(update(1)), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 ");
@@ -139,14 +139,14 @@ TEST_F(Update, ScrollMovesTheWindowAndLeavesRow25) {
 TEST_F(Update, ScrollOfEqualRowsChangesOnlyWhatLooksDifferent) {
     // Rows 1 to 24 all alike: a scroll moves them onto their equals, so only
     // the row that came in at the bottom looks different.
-    for (int r = 1; r <= kWindowRows; ++r)
+    for (int r = 1; r <= kScrollRows; ++r)
         for (int c = 1; c <= kColumns; ++c) shown.at(r, c) = Cell{'=', 7};
     renderPicture(shown, *picture);
     wanted = shown;
-    wanted.scrollWindowUp();
+    wanted.scrollRowsUp();
     EXPECT_EQ(rowList(update(1)), "24 ");
-    wanted.scrollWindowUp();
-    wanted.scrollWindowUp();
+    wanted.scrollRowsUp();
+    wanted.scrollRowsUp();
     EXPECT_EQ(rowList(update(2)), "22 23 ");  // rows 23 and 24 were blank already
 }
 
@@ -158,12 +158,12 @@ TEST_F(Update, WrongOrOutOfRangeScrollHintsStillGiveTheWholeRender) {
         {"hint of a scroll that did not happen", 1, 0},
         {"scroll the hint does not tell", 0, 3},
         {"more scrolls than rows", 30, 30},
-        {"exactly a window of scrolls", 24, 24},
+        {"exactly 24 scrolls", 24, 24},
         {"negative hint", -2, 1},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        for (int i = 0; i < c.scrolls; ++i) wanted.scrollWindowUp();
+        for (int i = 0; i < c.scrolls; ++i) wanted.scrollRowsUp();
         wanted.at(24, 5) = Cell{'x', static_cast<std::uint8_t>(1 + c.scrolls % 15)};
         update(c.hint);
     }
@@ -209,7 +209,7 @@ TEST(UpdateRandomly, RandomChangesAndScrollsEqualAWholeRender) {
     renderPicture(shown, *picture);
     for (int step = 0; step < 300; ++step) {
         const int scrolls = static_cast<int>(random() % 4) == 0 ? static_cast<int>(random() % 5) : 0;
-        for (int i = 0; i < scrolls; ++i) wanted.scrollWindowUp();
+        for (int i = 0; i < scrolls; ++i) wanted.scrollRowsUp();
         for (int n = static_cast<int>(random() % 6); n > 0; --n)
             wanted.at(1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % kColumns)) =
                 Cell{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random() % 16)};

@@ -32,7 +32,7 @@ TEST_P(NameEntry, StoresAndShowsTheAcceptedName) {
         if (r != row) {
             EXPECT_EQ(cells(r), std::string(80, ' ')) << "row " << r;
         }
-    EXPECT_FALSE(platform.keysLeft());
+    EXPECT_FALSE(display.keysLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +70,7 @@ TEST_F(PlayersFixture, FieldIsRightAlignedWhileTyping) {
     pressAll(joined(keys, {kEnter}));
     EXPECT_EQ(enterName(game, Group::Men, 0), "RIABCDEFGH");
     // Key i+1 is handed over with the field drawn after key i on screen.
-    ASSERT_EQ(platform.screensAtKeys().size(), keys.size() + 1);
+    ASSERT_EQ(display.screensAtKeys().size(), keys.size() + 1);
     EXPECT_EQ(cellsAtKey(0, 3), playerRow(1, std::string(10, ' ')));
     for (std::size_t i = 0; i < fieldAfter.size(); ++i) EXPECT_EQ(cellsAtKey(i + 1, 3, 27, 36), fieldAfter[i]) << i;
 }
@@ -158,7 +158,7 @@ TEST_P(NameScreen, ShowsTheGroupsHeaderAndTakesEveryNameInSlotOrder) {
     }
     EXPECT_EQ(cells(20), std::string(80, ' '));
     EXPECT_EQ(game.console.colour, c.colour);
-    EXPECT_FALSE(platform.keysLeft());
+    EXPECT_FALSE(display.keysLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,7 +186,7 @@ TEST_F(PlayersFixture, TypedBellBeepsAtEveryPrintOfTheField) {
     pressAll({"\x07", "A", kEnter});
     EXPECT_EQ(enterName(game, Group::Men, 0), "\x07" "A");
     // Printed after each of the two keys and once more when accepted.
-    EXPECT_EQ(platform.beeps(), 3);
+    EXPECT_EQ(display.beeps(), 3);
     EXPECT_EQ(cells(3, 27, 36), "A         ");  // the bell takes no column
 }
 

@@ -1,4 +1,4 @@
-// A game on the scripted platform with its lists created, the display open
+// A game on the scripted display with its lists created, the display open
 // and the players' own small question bank, for driving name entry, the
 // questioning phases and the question screen directly.
 #pragma once
@@ -12,14 +12,14 @@
 
 #include "fixture_bank.h"
 #include "game/game.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 #include "support/screen_reading.h"
 
-// A scripted platform that answers question pages by reading them: it
+// A scripted display that answers question pages by reading them: it
 // presses the key of the row showing the wanted option's text, after any
 // keys that are to be ignored. Every other wait for a key takes the next of
 // otherKeys. Scripted keys, if any, go first. It keeps the screens it saw.
-class AnsweringPlatform : public ScriptedPlatform {
+class AnsweringDisplay : public ScriptedDisplay {
 public:
     struct Answer {
         std::string option;                   // text as shown
@@ -33,7 +33,7 @@ public:
 
     void wait(Waiting what, int milliseconds) override {
         if (what == Waiting::ForKey && !keysLeft()) pressNext();
-        ScriptedPlatform::wait(what, milliseconds);
+        ScriptedDisplay::wait(what, milliseconds);
     }
 
 private:
@@ -63,11 +63,11 @@ private:
 };
 
 struct PlayersFixture : ::testing::Test {
-    AnsweringPlatform platform;
+    AnsweringDisplay display;
     Game game;
 
     explicit PlayersFixture(GameSettings settings = GameSettings{9, 9, 3}) {
-        game.console.platform = &platform;
+        game.console.display = &display;
         game.settings = settings;
         game.bank.lines = kFixtureBankLines;
         game.bankSize = kFixtureBankSize;
@@ -76,7 +76,7 @@ struct PlayersFixture : ::testing::Test {
     }
 
     void pressAll(const std::vector<std::string>& keys) {
-        for (const auto& key : keys) platform.press(key);
+        for (const auto& key : keys) display.press(key);
     }
     // Codes of one row of the console's own screen, columns first..last.
     std::string cells(int row, int first = 1, int last = kColumns) const {
@@ -84,7 +84,7 @@ struct PlayersFixture : ::testing::Test {
     }
     // The same on the screen shown when the i-th key was handed over.
     std::string cellsAtKey(std::size_t i, int row, int first = 1, int last = kColumns) const {
-        return platform.screensAtKeys().at(i).rowText(row).substr(first - 1, last - first + 1);
+        return display.screensAtKeys().at(i).rowText(row).substr(first - 1, last - first + 1);
     }
 };
 

@@ -43,12 +43,12 @@ TEST_P(QuestionScreen, ShowsTheQuestionAndReturnsTheBankPosition) {
     // The cursor anywhere: the number finds its own place behind the header.
     moveCursor(con, 22, 5);
     setColour(con, 4);
-    platform.answers.push_back({c.choose, c.ignoredKeys});
+    display.answers.push_back({c.choose, c.ignoredKeys});
 
     EXPECT_EQ(askQuestion(game, c.q), c.digit);
     EXPECT_EQ(con.colour, 7);
-    ASSERT_EQ(platform.answeredScreens.size(), 1u);
-    const Grid& shown = platform.answeredScreens[0];
+    ASSERT_EQ(display.answeredScreens.size(), 1u);
+    const Grid& shown = display.answeredScreens[0];
 
     const std::string number = c.q < 10 ? " " + std::to_string(c.q) : std::to_string(c.q);
     EXPECT_EQ(shown.rowText(3).substr(61), "Domanda n. " + number + "      ");
@@ -79,7 +79,7 @@ TEST_P(QuestionScreen, ShowsTheQuestionAndReturnsTheBankPosition) {
     std::sort(shownOptions.begin(), shownOptions.end());
     std::sort(wanted.begin(), wanted.end());
     EXPECT_EQ(shownOptions, wanted);
-    EXPECT_FALSE(platform.keysLeft());
+    EXPECT_FALSE(display.keysLeft());
 }
 
 std::vector<std::string> optionsOf(int n) {

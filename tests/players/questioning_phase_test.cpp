@@ -44,9 +44,9 @@ protected:
 
 TEST_F(QuestioningRun, ScreensAndAnswersOfBothGroups) {
     for (const PlayerScript& player : kPlayers)
-        for (const std::string& choice : player.choices) platform.answers.push_back({choice, {}});
+        for (const std::string& choice : player.choices) display.answers.push_back({choice, {}});
     // Opening, then one key per announcement; ESC there only moves on.
-    platform.otherKeys = {"x", kEsc, " ", "\r", "a", std::string("\0H", 2)};
+    display.otherKeys = {"x", kEsc, " ", "\r", "a", std::string("\0H", 2)};
 
     runQuestioningPhase(game, Group::Men);
     runQuestioningPhase(game, Group::Women);
@@ -56,7 +56,7 @@ TEST_F(QuestioningRun, ScreensAndAnswersOfBothGroups) {
     EXPECT_EQ(game.menNames, (std::vector<Text>{"ABCDEFGHIJ", "Z"}));
 
     // Opening, announcement, announcement for each group.
-    ASSERT_EQ(platform.otherScreens.size(), 6u);
+    ASSERT_EQ(display.otherScreens.size(), 6u);
     struct Expected {
         std::string row12;
         int colour;
@@ -67,7 +67,7 @@ TEST_F(QuestioningRun, ScreensAndAnswersOfBothGroups) {
         {centred("DOMANDE PER ANNA", 32), 4},                  {centred("DOMANDE PER DE LUCA", 30), 4},
     };
     for (std::size_t i = 0; i < 6; ++i) {
-        const Grid& shown = platform.otherScreens[i];
+        const Grid& shown = display.otherScreens[i];
         EXPECT_EQ(shown.rowText(12), others[i].row12) << i;
         EXPECT_EQ(shown.at(12, 34).colour, others[i].colour) << i;
         for (int r = 1; r <= 25; ++r) {
@@ -79,12 +79,12 @@ TEST_F(QuestioningRun, ScreensAndAnswersOfBothGroups) {
 
     // The question pages, in order, and the power of this test: some option
     // must have been chosen at a screen position other than its bank one.
-    ASSERT_EQ(platform.answeredScreens.size(), 12u);
+    ASSERT_EQ(display.answeredScreens.size(), 12u);
     bool movedOptionChosen = false;
     for (std::size_t i = 0; i < 12; ++i) {
         const PlayerScript& player = kPlayers[i / 3];
         const int q = static_cast<int>(i % 3) + 1;
-        const Grid& shown = platform.answeredScreens[i];
+        const Grid& shown = display.answeredScreens[i];
         const bool men = player.group == Group::Men;
         EXPECT_EQ(shown.rowText(1), centred("AMORICOMPATIBILIMETRO", 30)) << i;
         EXPECT_EQ(shown.at(1, 30).colour, men ? 3 : 5) << i;
@@ -103,36 +103,36 @@ TEST_F(QuestioningRun, ScreensAndAnswersOfBothGroups) {
             EXPECT_EQ(shown.rowText(20), std::string(80, ' ')) << i;
         }
         const int bankPosition = player.answers[q - 1] - '0';
-        if (platform.answeredPositions[i] != bankPosition + 1) movedOptionChosen = true;
+        if (display.answeredPositions[i] != bankPosition + 1) movedOptionChosen = true;
     }
     EXPECT_TRUE(movedOptionChosen);
 }
 
 // ESC ends the game only when the pause of the opening screen finds it.
 TEST_F(QuestioningRun, EscEndsTheGameOnlyFromTheOpeningPause) {
-    platform.pressDuringPause(kEsc);
+    display.pressDuringPause(kEsc);
     EXPECT_THROW(runQuestioningPhase(game, Group::Women), GameOver);
-    EXPECT_EQ(platform.closes(), 1);
-    EXPECT_EQ(platform.keysHandedOver().size(), 1u);
+    EXPECT_EQ(display.closes(), 1);
+    EXPECT_EQ(display.keysHandedOver().size(), 1u);
 }
 
 TEST_F(QuestioningRun, KeyFoundByTheOpeningPauseIsDropped) {
     // "a" is dropped by the pause; ESC is the key that moves on from the
     // opening, "b" the one from the announcement; the script then ends on
     // the first question page.
-    platform.pressDuringPause("a");
-    platform.press(kEsc);
-    platform.press("b");
+    display.pressDuringPause("a");
+    display.press(kEsc);
+    display.press("b");
     try {
         runQuestioningPhase(game, Group::Men);
         FAIL() << "the phase went on without keys";
     } catch (const ScriptEnded& ended) {
         EXPECT_EQ(ended.waiting, Waiting::ForKey);
     }
-    EXPECT_EQ(platform.closes(), 0);
-    ASSERT_EQ(platform.screensAtKeys().size(), 3u);
-    EXPECT_EQ(platform.screensAtKeys()[2].rowText(12), centred("DOMANDE PER ABCDEFGHIJ", 29));
-    EXPECT_TRUE(screenreading::isQuestionPage(platform.screen()));
+    EXPECT_EQ(display.closes(), 0);
+    ASSERT_EQ(display.screensAtKeys().size(), 3u);
+    EXPECT_EQ(display.screensAtKeys()[2].rowText(12), centred("DOMANDE PER ABCDEFGHIJ", 29));
+    EXPECT_TRUE(screenreading::isQuestionPage(display.screen()));
     EXPECT_EQ(game.menAnswers[0], "");
 }
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "game/game.h"
-#include "recording_platform.h"
+#include "recording_display.h"
 #include "results/results.h"
 
 // The bytes the program holds on the heap. AddressSanitizer replaces
@@ -49,7 +49,7 @@ std::size_t heapInUse() {
 constexpr double kHour = 3600;
 constexpr double kDay = 24 * kHour;
 
-class DayLongPlatform : public RecordingPlatform {
+class DayLongDisplay : public RecordingDisplay {
 public:
     std::size_t heapAfterAnHour = 0, heapAfterADay = 0;
     bool sawAnHour = false, sawADay = false;
@@ -67,14 +67,14 @@ public:
 };
 
 TEST(ResultsShowLongRun, ADayAcrossMidnight) {
-    DayLongPlatform platform;
-    platform.keepScreens = false;
-    platform.setClock(kDay - 20);  // 23:59:40
-    platform.setClockLimit(kDay + 60);
-    platform.pressDuringPause("\x1b", kDay);
+    DayLongDisplay display;
+    display.keepScreens = false;
+    display.setClock(kDay - 20);  // 23:59:40
+    display.setClockLimit(kDay + 60);
+    display.pressDuringPause("\x1b", kDay);
 
     Game game;
-    game.console.platform = &platform;
+    game.console.display = &display;
     openDisplay(game.console);
     game.settings = {9, 9, 21};
     createLists(game);
@@ -91,17 +91,17 @@ TEST(ResultsShowLongRun, ADayAcrossMidnight) {
     } catch (const ScriptEnded&) {
     }
     EXPECT_TRUE(ended) << "ESC after a day was not honoured";
-    EXPECT_FALSE(platform.isOpen());
-    EXPECT_GE(platform.elapsedSeconds(), kDay);
-    EXPECT_LT(platform.elapsedSeconds(), kDay + 2);
+    EXPECT_FALSE(display.isOpen());
+    EXPECT_GE(display.elapsedSeconds(), kDay);
+    EXPECT_LT(display.elapsedSeconds(), kDay + 2);
     // A day of pauses of about a second each.
-    EXPECT_GT(platform.pauseCount, 0.97 * kDay);
-    EXPECT_LE(platform.pauseCount, kDay);
-    EXPECT_GE(platform.shortestPause, 1.0);
-    EXPECT_LE(platform.longestPause, 1.03);
-    ASSERT_TRUE(platform.sawAnHour && platform.sawADay);
-    ASSERT_GT(platform.heapAfterAnHour, 0u) << "the heap measure sees nothing, so it cannot see growth";
-    EXPECT_EQ(platform.heapAfterADay, platform.heapAfterAnHour);
+    EXPECT_GT(display.pauseCount, 0.97 * kDay);
+    EXPECT_LE(display.pauseCount, kDay);
+    EXPECT_GE(display.shortestPause, 1.0);
+    EXPECT_LE(display.longestPause, 1.03);
+    ASSERT_TRUE(display.sawAnHour && display.sawADay);
+    ASSERT_GT(display.heapAfterAnHour, 0u) << "the heap measure sees nothing, so it cannot see growth";
+    EXPECT_EQ(display.heapAfterADay, display.heapAfterAnHour);
 }
 
 }  // namespace

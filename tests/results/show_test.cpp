@@ -1,5 +1,5 @@
 // The analysing screen and the endless results show on the scripted
-// platform. The expected screens come from a model of the scroll kept in the
+// display. The expected screens come from a model of the scroll kept in the
 // test: the cycle's lines in order, the first on row 12, each further line one
 // row lower until row 24, where every line end scrolls rows 1 to 24 up.
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "game/game.h"
 #include "results/results.h"
-#include "recording_platform.h"
+#include "recording_display.h"
 
 namespace {
 
@@ -22,11 +22,11 @@ std::string sp(int n) { return std::string(n, ' '); }
 std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
 struct Show {
-    RecordingPlatform platform;
+    RecordingDisplay display;
     Game game;
 
     Show() {
-        game.console.platform = &platform;
+        game.console.display = &display;
         openDisplay(game.console);
     }
 
@@ -41,7 +41,7 @@ struct Show {
 
     // Runs the show until the clock limit or ESC; true when ESC ended it.
     bool runShow(double seconds) {
-        platform.setClockLimit(seconds);
+        display.setClockLimit(seconds);
         try {
             runResultsShow(game);
         } catch (const ScriptEnded& ended) {
@@ -111,10 +111,10 @@ std::vector<long> linesAtPauses(const std::vector<ShowLine>& cycle, int cycles) 
 TEST_F(ShowFixture, AnalysingScreenShowsItsTextForFiveSeconds) {
     game.console.grid.at(3, 3) = Cell{'Z', 7};  // left over from the last question page
     showAnalysisScreen(game);
-    EXPECT_EQ(platform.pauseCount, 5);
-    EXPECT_GE(platform.elapsedSeconds(), 5.0);
-    EXPECT_LT(platform.elapsedSeconds(), 5.2);
-    const Grid& shown = platform.pauses.front().screen;
+    EXPECT_EQ(display.pauseCount, 5);
+    EXPECT_GE(display.elapsedSeconds(), 5.0);
+    EXPECT_LT(display.elapsedSeconds(), 5.2);
+    const Grid& shown = display.pauses.front().screen;
     for (int r = 1; r <= 25; ++r)
         EXPECT_EQ(shown.rowText(r), r == 12 ? sp(26) + kAnalysing + sp(27) : sp(80)) << "row " << r;
     for (int c = 27; c <= 53; ++c) EXPECT_EQ(shown.at(12, c).colour, 9) << "column " << c;
@@ -140,12 +140,12 @@ const AnalysisKeys kAnalysisKeys[] = {
 TEST(AnalysisScreen, EscAtAPauseEndsTheGame) {
     for (const auto& c : kAnalysisKeys) {
         SCOPED_TRACE(c.what);
-        RecordingPlatform platform;
+        RecordingDisplay display;
         Game game;
-        game.console.platform = &platform;
+        game.console.display = &display;
         openDisplay(game.console);
-        for (const auto& [key, notBefore] : c.pauseKeys) platform.pressDuringPause(key, notBefore);
-        for (const auto& key : c.typedAhead) platform.typeAhead(key);
+        for (const auto& [key, notBefore] : c.pauseKeys) display.pressDuringPause(key, notBefore);
+        for (const auto& key : c.typedAhead) display.typeAhead(key);
         bool ended = false;
         try {
             showAnalysisScreen(game);
@@ -154,8 +154,8 @@ TEST(AnalysisScreen, EscAtAPauseEndsTheGame) {
             EXPECT_EQ(over.status, 0);
         }
         EXPECT_EQ(ended, c.ends);
-        EXPECT_EQ(platform.isOpen(), !c.ends);
-        EXPECT_EQ(platform.pauseCount, c.pausesRun);
+        EXPECT_EQ(display.isOpen(), !c.ends);
+        EXPECT_EQ(display.pauseCount, c.pausesRun);
     }
 }
 
@@ -169,9 +169,9 @@ void expectCycles(Show& f, int men, int women, int cycles) {
     ASSERT_EQ(at.size(), static_cast<std::size_t>(cycles * (men * women + men + women + 9)));
 
     EXPECT_FALSE(f.runShow(static_cast<double>(at.size()) * 1.03 + 0.5));
-    ASSERT_GE(f.platform.pauses.size(), at.size());
+    ASSERT_GE(f.display.pauses.size(), at.size());
     for (std::size_t p = 0; p < at.size(); ++p) {
-        const Grid& shown = f.platform.pauses[p].screen;
+        const Grid& shown = f.display.pauses[p].screen;
         const auto rows = expectedRows(cycle, at[p]);
         for (int r = 1; r <= 25; ++r) {
             ASSERT_EQ(shown.rowText(r), rows[r].first) << "pause " << p + 1 << ", row " << r;
@@ -180,8 +180,8 @@ void expectCycles(Show& f, int men, int women, int cycles) {
             }
         }
     }
-    EXPECT_GE(f.platform.shortestPause, 1.0);
-    EXPECT_LE(f.platform.longestPause, 1.03);
+    EXPECT_GE(f.display.shortestPause, 1.0);
+    EXPECT_LE(f.display.longestPause, 1.03);
 }
 
 TEST_F(ShowFixture, OneManOneWomanThreeCycles) { expectCycles(*this, 1, 1, 3); }
@@ -193,16 +193,16 @@ TEST_F(ShowFixture, TwoMenThreeWomenTwoCycles) { expectCycles(*this, 2, 3, 2); }
 TEST_F(ShowFixture, SecondCycleStartsInCyanOnTheNextRow) {
     fillRankings(1, 1);
     EXPECT_FALSE(runShow(13 * 1.03));
-    ASSERT_GE(platform.pauses.size(), 13u);
+    ASSERT_GE(display.pauses.size(), 13u);
     // 12th pause: the cycle's thirteenth line, empty, was ended on row 24 and
     // scrolled the heading up to row 11.
-    const Grid& endOfCycle = platform.pauses[11].screen;
+    const Grid& endOfCycle = display.pauses[11].screen;
     EXPECT_EQ(endOfCycle.rowText(11), sp(19) + "CLASSIFICA DELLE COPPIE:" + sp(37));
     EXPECT_EQ(endOfCycle.rowText(20), sp(19) + "Premi ESC per tornare al Men\x97" + sp(32));
     EXPECT_EQ(endOfCycle.at(20, 20).colour, 6);
     for (int r : {21, 22, 23, 24, 25}) EXPECT_EQ(endOfCycle.rowText(r), sp(80)) << "row " << r;
     // 13th pause: the heading again, printed on row 24 and ended into row 23.
-    const Grid& next = platform.pauses[12].screen;
+    const Grid& next = display.pauses[12].screen;
     EXPECT_EQ(next.rowText(23), sp(19) + "CLASSIFICA DELLE COPPIE:" + sp(37));
     EXPECT_EQ(next.at(23, 20).colour, 3);
     EXPECT_EQ(next.rowText(19), sp(19) + "Premi ESC per tornare al Men\x97" + sp(32));
@@ -230,13 +230,13 @@ TEST(ResultsShowKeys, EscEndsTheGameAtThePauseThatReadsIt) {
         SCOPED_TRACE(c.what);
         Show f;
         f.fillRankings(1, 1);
-        for (const auto& [key, notBefore] : c.pauseKeys) f.platform.pressDuringPause(key, notBefore);
-        for (const auto& key : c.typedAhead) f.platform.typeAhead(key);
+        for (const auto& [key, notBefore] : c.pauseKeys) f.display.pressDuringPause(key, notBefore);
+        for (const auto& key : c.typedAhead) f.display.typeAhead(key);
         const bool ended = f.runShow(20);
         EXPECT_EQ(ended, c.endsAtPause != 0);
-        EXPECT_EQ(f.platform.isOpen(), !ended);
-        if (ended) EXPECT_EQ(f.platform.pauseCount, c.endsAtPause);
-        else EXPECT_GE(f.platform.pauseCount, 19);
+        EXPECT_EQ(f.display.isOpen(), !ended);
+        if (ended) EXPECT_EQ(f.display.pauseCount, c.endsAtPause);
+        else EXPECT_GE(f.display.pauseCount, 19);
     }
 }
 

@@ -1,5 +1,5 @@
 // Whole games from the title box to ESC in the results, through runGame.
-// The players are simulated by a platform that reads the screen whenever
+// The players are simulated by a display that reads the screen whenever
 // the game waits for a key: it answers each question by the text of the
 // option its plan names, looked up among the options shown on rows 12 to
 // 20, so the answers are known whatever order the options and players come
@@ -17,7 +17,7 @@
 
 #include "bank/question_bank.h"
 #include "play/driver.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 #include "support/screen_reading.h"
 
 namespace {
@@ -46,9 +46,9 @@ struct Player {
     std::string answers;  // the digits given, in question order
 };
 
-class PlayingPlatform : public ScriptedPlatform {
+class PlayingDisplay : public ScriptedDisplay {
 public:
-    PlayingPlatform(std::vector<Player>& players, Plan menPlan, Plan womenPlan, double showSeconds)
+    PlayingDisplay(std::vector<Player>& players, Plan menPlan, Plan womenPlan, double showSeconds)
         : players_(players), menPlan_(std::move(menPlan)), womenPlan_(std::move(womenPlan)), showSeconds_(showSeconds),
           bank_(bankOptions()) {}
 
@@ -58,11 +58,11 @@ public:
 
     void wait(Waiting what, int milliseconds) override {
         if (what == Waiting::ForKey && !keysLeft()) respond();
-        ScriptedPlatform::wait(what, milliseconds);
+        ScriptedDisplay::wait(what, milliseconds);
     }
 
     void present(const Grid& grid, int scrolledRows) override {
-        ScriptedPlatform::present(grid, scrolledRows);
+        ScriptedDisplay::present(grid, scrolledRows);
         if (!showing_ && screenreading::isResultsStart(grid)) {
             showing_ = true;
             scrolled_ = 0;
@@ -183,24 +183,24 @@ std::vector<Player> playAndCheck(const GameCase& c, const std::vector<std::pair<
     for (int i = 0; i < c.men; ++i) players.push_back({Group::Men, i, c.menNames[i], ""});
     for (int i = 0; i < c.women; ++i) players.push_back({Group::Women, i, c.womenNames[i], ""});
     const double cycleSeconds = (c.men * c.women + c.men + c.women + 9) * 1.02;
-    PlayingPlatform platform(players, c.menPlan, c.womenPlan, cycleSeconds + 3);
-    platform.recordScreens(false);
+    PlayingDisplay display(players, c.menPlan, c.womenPlan, cycleSeconds + 3);
+    display.recordScreens(false);
 
-    platform.press(std::to_string(c.men));
-    platform.press(std::to_string(c.women));
-    platform.pressEach(std::to_string(c.n / 10) + std::to_string(c.n % 10) + "\r");
-    for (const auto& typed : c.typedMen) platform.pressEach(typed + "\r");
-    for (const auto& typed : c.typedWomen) platform.pressEach(typed + "\r");
+    display.press(std::to_string(c.men));
+    display.press(std::to_string(c.women));
+    display.pressEach(std::to_string(c.n / 10) + std::to_string(c.n % 10) + "\r");
+    for (const auto& typed : c.typedMen) display.pressEach(typed + "\r");
+    for (const auto& typed : c.typedWomen) display.pressEach(typed + "\r");
 
-    EXPECT_EQ(runGame(platform), 0);
-    EXPECT_FALSE(platform.isOpen());
-    EXPECT_EQ(platform.closes(), 1);
-    EXPECT_EQ(platform.questionsSeen, (c.men + c.women) * c.n);
+    EXPECT_EQ(runGame(display), 0);
+    EXPECT_FALSE(display.isOpen());
+    EXPECT_EQ(display.closes(), 1);
+    EXPECT_EQ(display.questionsSeen, (c.men + c.women) * c.n);
     if (::testing::Test::HasFailure()) return players;
 
     // Questioned, and therefore listed, in the order of the announcements.
     std::vector<Player> men, women;
-    for (const auto& name : platform.questionedOrder) {
+    for (const auto& name : display.questionedOrder) {
         const auto& p = *std::find_if(players.begin(), players.end(), [&](const Player& candidate) { return candidate.name == name; });
         EXPECT_EQ(static_cast<int>(p.answers.size()), c.n) << p.name;
         (p.group == Group::Men ? men : women).push_back(p);
@@ -212,9 +212,9 @@ std::vector<Player> playAndCheck(const GameCase& c, const std::vector<std::pair<
     // The first heading on row 12, then a cycle, then the next one's heading.
     for (std::size_t k = 0; k <= cycle.size(); ++k) {
         const auto& want = cycle[k % cycle.size()];
-        const auto it = platform.tape.find(12 + static_cast<long>(k));
-        EXPECT_NE(it, platform.tape.end()) << "line " << k + 1 << " never shown";
-        if (it == platform.tape.end()) break;
+        const auto it = display.tape.find(12 + static_cast<long>(k));
+        EXPECT_NE(it, display.tape.end()) << "line " << k + 1 << " never shown";
+        if (it == display.tape.end()) break;
         const std::string row = want.first.empty() ? sp(80) : sp(19) + want.first + sp(61 - static_cast<int>(want.first.size()));
         EXPECT_EQ(it->second.first, row) << "line " << k + 1;
         if (want.second) {

@@ -1,17 +1,17 @@
-// A console on the scripted platform, opened, for tests of printing rules.
+// A console on the scripted display, opened, for tests of printing rules.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 
 struct ConsoleFixture : ::testing::Test {
-    ScriptedPlatform platform;
+    ScriptedDisplay display;
     Console con;
 
     ConsoleFixture() {
-        con.platform = &platform;
+        con.display = &display;
         openDisplay(con);
     }
 

@@ -37,7 +37,7 @@ inline RunResult run(const std::vector<std::string>& args, const std::vector<Set
         dup2(null, 2);
         close(fds[0]);
         close(fds[1]);
-        // A test process may block signals (the window platform does); the
+        // A test process may block signals (the window display does); the
         // command gets them all back.
         sigset_t none;
         sigemptyset(&none);

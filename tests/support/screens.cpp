@@ -2,14 +2,14 @@
 
 #include "play/driver.h"
 #include "results/results.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 
 namespace {
 
-struct KeepingPlatform : ScriptedPlatform {
+struct KeepingDisplay : ScriptedDisplay {
     std::vector<Present> presents;
     void present(const Grid& grid, int scrolledRows) override {
-        ScriptedPlatform::present(grid, scrolledRows);
+        ScriptedDisplay::present(grid, scrolledRows);
         presents.push_back({grid, scrolledRows});
     }
 };
@@ -19,19 +19,19 @@ struct KeepingPlatform : ScriptedPlatform {
 Grid titleScreen() { return screenAfter({}); }
 
 Grid screenAfter(const std::vector<std::string>& keys) {
-    ScriptedPlatform platform;
-    for (const std::string& key : keys) platform.press(key);
+    ScriptedDisplay display;
+    for (const std::string& key : keys) display.press(key);
     try {
-        runGame(platform);
+        runGame(display);
     } catch (const ScriptEnded&) {
     }
-    return platform.screen();
+    return display.screen();
 }
 
 std::vector<Present> resultsShowPresents(double seconds) {
-    KeepingPlatform platform;
+    KeepingDisplay display;
     Game game;
-    game.console.platform = &platform;
+    game.console.display = &display;
     openDisplay(game.console);
     game.settings = {2, 2, 4};
     createLists(game);
@@ -39,10 +39,10 @@ std::vector<Present> resultsShowPresents(double seconds) {
     game.womenNames = {"GIULIA", "SARA"};
     game.affinityTable = {{4, 1}, {2, 3}};  // equal answer pairs of each couple
     buildRankings(game);
-    platform.setClockLimit(seconds);
+    display.setClockLimit(seconds);
     try {
         runResultsShow(game);
     } catch (const ScriptEnded&) {
     }
-    return platform.presents;
+    return display.presents;
 }

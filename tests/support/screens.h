@@ -1,5 +1,5 @@
 // Screens of the game for the renderer tests, drawn by the game's own code
-// on the scripted platform.
+// on the scripted display.
 #pragma once
 
 #include <string>

@@ -131,7 +131,7 @@ TEST(Exit, SignalDuringNameEntry) {
     expectRestored(game);
 }
 
-TEST(Exit, AbortAfterTheWindowGrew) {
+TEST(Exit, AbortAfterTheTerminalGrew) {
     SKIP_WITHOUT_TMUX();
     Session game;
     ASSERT_TRUE(game.waitForText("Quanti uomini"));

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "host/posix/signal_defaults.h"
-#include "terminal/terminal_platform.h"
+#include "terminal/terminal_display.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -52,7 +52,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 [[noreturn]] void child(Leave leave, bool scrolled) {
     setenv("TERM", "tmux-256color", 1);
-    TerminalPlatform terminal;  // as in main: exit() does not destroy it
+    TerminalDisplay terminal;  // as in main: exit() does not destroy it
     Complaint refusal;
     if (!terminal.start(refusal)) _exit(90);
     terminal.open();

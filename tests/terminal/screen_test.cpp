@@ -60,7 +60,7 @@ TEST_F(Renderer, ChangedCellsOnlyAndNothingTwice) {
     EXPECT_EQ(screen.update(g, 0), "");
 }
 
-TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
+TEST_F(Renderer, ScrolledRowsAreOneScrollAndTheNewRow) {
     struct Case {
         bool bce;
         std::string afterScroll;  // what follows the first scroll itself
@@ -82,18 +82,18 @@ TEST_F(Renderer, ScrolledWindowIsOneScrollAndTheNewRow) {
         before = withText(before, 25, 1, "R", 4);
         screen.update(before, 0);
         Grid after = before;
-        after.scrollWindowUp();
+        after.scrollRowsUp();
         after = withText(after, 24, 2, "Y", 4);
         EXPECT_EQ(screen.update(after, 1), "\x1b[1;24r" "\x1b[24;1H\n" + c.afterScroll);
         EXPECT_EQ(screen.update(after, 0), "");
         Grid again = after;
-        again.scrollWindowUp();
+        again.scrollRowsUp();
         again = withText(again, 23, 20, "Z", 4);
         EXPECT_EQ(screen.update(again, 1), c.secondScroll);
         // Before anyone else writes, the whole screen is the region again;
         // the next scroll sets it anew.
         EXPECT_EQ(screen.plain(), "\x1b[1;25r" "\x1b[m");
-        again.scrollWindowUp();
+        again.scrollRowsUp();
         EXPECT_EQ(screen.update(again, 1).rfind("\x1b[1;24r", 0), 0u);
     }
 }

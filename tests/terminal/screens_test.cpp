@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PaddedTerminals,
                          ::testing::Values(Terminal{"Vt100", "vt100", mono}, Terminal{"Vt102", "vt102", mono}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST(Window, LargerWindowShowsTheGridCentred) {
+TEST(TerminalSize, LargerTerminalShowsTheGridCentred) {
     SKIP_WITHOUT_TMUX();
     Options options;
     options.columns = 100;
@@ -128,7 +128,7 @@ TEST(Window, LargerWindowShowsTheGridCentred) {
     }
 }
 
-TEST(Window, ShrunkThenEnlargedKeepsTheGameAndRedraws) {
+TEST(TerminalSize, ShrunkThenEnlargedKeepsTheGameAndRedraws) {
     SKIP_WITHOUT_TMUX();
     Session game;
     ASSERT_TRUE(game.waitForText("Quanti uomini"));
@@ -249,9 +249,9 @@ struct NoticeCase {
 
 void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.columns << " x " << c.rows; }
 
-class SmallWindow : public ::testing::TestWithParam<NoticeCase> {};
+class SmallTerminal : public ::testing::TestWithParam<NoticeCase> {};
 
-TEST_P(SmallWindow, ShowsTheWholeNoticeInItalian) {
+TEST_P(SmallTerminal, ShowsTheWholeNoticeInItalian) {
     SKIP_WITHOUT_TMUX();
     const NoticeCase& c = GetParam();
     Session game;
@@ -269,7 +269,7 @@ TEST_P(SmallWindow, ShowsTheWholeNoticeInItalian) {
 // Wrapped by hand: a word goes to the next line when it and the blank before
 // it would pass the last column.
 INSTANTIATE_TEST_SUITE_P(
-    Widths, SmallWindow,
+    Widths, SmallTerminal,
     ::testing::Values(NoticeCase{79, 25, {"Finestra troppo piccola: ingrandiscila ad almeno 80 x 25."}},
                       NoticeCase{40, 20, {"Finestra troppo piccola: ingrandiscila", "ad almeno 80 x 25."}},
                       NoticeCase{20, 10, {"Finestra troppo", "piccola:", "ingrandiscila ad", "almeno 80 x 25."}},

@@ -21,7 +21,7 @@
 #include "pixels/picture.h"
 #include "pixels/scale.h"
 #include "play/driver.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 
 namespace {
 
@@ -38,22 +38,22 @@ bool writePpm(const char* path, int width, int height, const std::vector<std::ui
 }
 
 bool writeAfter(const std::string& keys, const char* path) {
-    ScriptedPlatform platform;
+    ScriptedDisplay display;
     std::stringstream list(keys);
     for (std::string hex; std::getline(list, hex, ',');) {
         std::string key;
         for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
             key += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-        platform.press(key);
+        display.press(key);
     }
     try {
-        runGame(platform);
+        runGame(display);
         return false;  // the game ended, so the keys were not the ones meant
     } catch (const ScriptEnded& ended) {
         if (ended.waiting != Waiting::ForKey) return false;
     }
     std::ofstream out(path, std::ios::binary);
-    out << gridToText(platform.screen());
+    out << gridToText(display.screen());
     return static_cast<bool>(out.flush());
 }
 

@@ -9,11 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "support/screens.h"
-#include "window/window_platform.h"
+#include "window/window_display.h"
+#include "window/x_paint.h"
 #include "window/xvfb_session.h"
-
-// Last: Xlib's macros (None among them) would clash with the names above.
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -34,11 +32,11 @@ long pixelsNot(const Capture& c, std::uint32_t colour) {
 }
 
 // The game's window on the display, once it is on the screen ("" if never),
-// the platform's events taken meanwhile.
-std::string waitForWindow(WindowPlatform& platform, const std::string& display) {
+// the display's events taken meanwhile.
+std::string waitForWindow(WindowDisplay& game, const std::string& display) {
     const auto end = xvfbtest::Clock::now() + 10s;
     while (xvfbtest::Clock::now() < end) {
-        platform.wait(Waiting::ForClock, 20);
+        game.wait(Waiting::ForClock, 20);
         const xvfbtest::RunResult r =
             xvfbtest::run({"xdotool", "search", "--onlyvisible", "--name", "^AMORICOMPATIBILIMETRO$"}, display);
         if (r.status == 0) return r.out.substr(0, r.out.find('\n'));
@@ -61,33 +59,25 @@ TEST(FirstFrame, APictureLostWithoutAnExposureComesBackUnasked) {
     xvfbtest::Server server;
     START_SERVER_OR_SKIP(server);
     setenv("DISPLAY", server.display().c_str(), 1);
-    WindowPlatform platform;
+    WindowDisplay display;
     Complaint refusal;
-    ASSERT_TRUE(platform.start(false, refusal)) << refusal.message->english;
-    platform.open();
-    const std::string window = waitForWindow(platform, server.display());
+    ASSERT_TRUE(display.start(false, refusal)) << refusal.message->english;
+    display.open();
+    const std::string window = waitForWindow(display, server.display());
     ASSERT_FALSE(window.empty()) << "the window never showed";
     const Grid title = titleScreen();
-    platform.present(title, 0);
+    display.present(title, 0);
     ASSERT_TRUE(showsExactly(server.display(), window, title));
     // Another client paints the whole window black, as a lost picture
     // looks; the X server sends the window no exposure for that.
-    Display* x = XOpenDisplay(server.display().c_str());
-    ASSERT_NE(x, nullptr);
-    const Window id = std::stoul(window);
-    GC gc = XCreateGC(x, id, 0, nullptr);
-    XSetForeground(x, gc, BlackPixel(x, DefaultScreen(x)));
-    XFillRectangle(x, id, gc, 0, 0, 4000, 4000);
-    XFreeGC(x, gc);
-    XSync(x, False);
-    XCloseDisplay(x);
+    ASSERT_TRUE(paintWindowBlack(server.display(), window));
     std::optional<Capture> black = captureOf(server.display(), window);
     ASSERT_TRUE(black.has_value());
     ASSERT_EQ(pixelsNot(*black, 0), 0) << "the window was not painted over";
     // The game waits for a key that never comes, and the picture is back.
-    platform.wait(Waiting::ForClock, 1500);
+    display.wait(Waiting::ForClock, 1500);
     EXPECT_TRUE(showsExactly(server.display(), window, title));
-    platform.close();
+    display.close();
 }
 
 TEST(FirstFrame, NothingIsDrawnBeforeTheFirstGridAndThenItShowsWhole) {
@@ -97,28 +87,28 @@ TEST(FirstFrame, NothingIsDrawnBeforeTheFirstGridAndThenItShowsWhole) {
         GTEST_SKIP() << "xsetroot is not installed (Debian: x11-xserver-utils)";
     ASSERT_EQ(xvfbtest::run({"xsetroot", "-solid", "#00AA00"}, server.display()).status, 0);
     setenv("DISPLAY", server.display().c_str(), 1);
-    WindowPlatform platform;
+    WindowDisplay display;
     Complaint refusal;
-    ASSERT_TRUE(platform.start(false, refusal)) << refusal.message->english;
-    platform.open();
+    ASSERT_TRUE(display.start(false, refusal)) << refusal.message->english;
+    display.open();
     // The window on the screen, its events (the expose among them) taken.
     std::string window;
     const auto end = xvfbtest::Clock::now() + 10s;
     while (window.empty() && xvfbtest::Clock::now() < end) {
-        platform.wait(Waiting::ForClock, 20);
+        display.wait(Waiting::ForClock, 20);
         const xvfbtest::RunResult r =
             xvfbtest::run({"xdotool", "search", "--onlyvisible", "--name", "^AMORICOMPATIBILIMETRO$"}, server.display());
         if (r.status == 0) window = r.out.substr(0, r.out.find('\n'));
     }
     ASSERT_FALSE(window.empty()) << "the window never showed";
-    platform.wait(Waiting::ForClock, 100);
+    display.wait(Waiting::ForClock, 100);
     std::optional<Capture> before = captureOf(server.display(), window);
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(before->width, 1280);
     EXPECT_EQ(pixelsNot(*before, kRoot), 0) << "something was drawn before the first grid";
 
     const Grid title = titleScreen();
-    platform.present(title, 0);
+    display.present(title, 0);
     std::optional<Capture> after = captureOf(server.display(), window);
     ASSERT_TRUE(after.has_value());
     Picture picture;
@@ -126,7 +116,7 @@ TEST(FirstFrame, NothingIsDrawnBeforeTheFirstGridAndThenItShowsWhole) {
     const Mismatch m = compareWithPicture(*after, picture, pictureArea(after->width, after->height));
     EXPECT_EQ(m.inside, 0) << "first at " << m.firstX << ", " << m.firstY;
     EXPECT_EQ(m.outside, 0);
-    platform.close();
+    display.close();
 }
 
 }  // namespace

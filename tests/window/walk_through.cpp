@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 #include "play/driver.h"
 
 namespace xvfbtest {
@@ -46,14 +46,14 @@ const Step kSteps[] = {
 
 // The screens the game's own code shows while it waits for each of `keys`.
 std::vector<Grid> screensAtKeys(const std::vector<std::string>& keys) {
-    ScriptedPlatform platform;
-    for (const std::string& key : keys) platform.press(key);
-    platform.recordScreens(true);
+    ScriptedDisplay display;
+    for (const std::string& key : keys) display.press(key);
+    display.recordScreens(true);
     try {
-        runGame(platform);
+        runGame(display);
     } catch (const ScriptEnded&) {
     }
-    return platform.screensAtKeys();
+    return display.screensAtKeys();
 }
 
 // The keys of the steps before the draw, up to the screen of `stage` (all

@@ -3,7 +3,7 @@
 // is sent once the window shows the screen that waits for it, since the
 // game throws away keys typed ahead. Up to the question draw (which is
 // random) that screen is the game's own: drawn by the game's code on the
-// scripted platform with the same keys, and compared cell by cell with the
+// scripted display with the same keys, and compared cell by cell with the
 // grid read back from the window; from there on it is known by a text.
 #pragma once
 

@@ -21,7 +21,7 @@ using patience::patient;
 namespace {
 
 // Every signal delivered again, as a fresh process expects (the window
-// platform, used in this process by some tests, blocks the ending ones).
+// display, used in this process by some tests, blocks the ending ones).
 void exec(const std::vector<std::string>& args) {
     sigset_t none;
     sigemptyset(&none);

@@ -6,7 +6,7 @@
 // wakes the display's wait, which then ends the game, gives the display
 // back and raises the signal again with its default action.
 //
-// Invariants: takeEndRequests() runs before any other thread starts (the
+// Invariants: catchEndRequests() runs before any other thread starts (the
 // threads a display library and the audio libraries start inherit the
 // blocked set), and at most once per process takes effect; the wake
 // function is called only from the watcher thread, never after it was
@@ -28,7 +28,7 @@ namespace {
 std::atomic<int> gPending{0};
 std::mutex gWakeLock;
 void (*gWake)() = nullptr;
-sigset_t gTaken;
+sigset_t gEndSignals;
 bool gStarted = false;
 
 void addUnlessIgnored(sigset_t& set, int sig) {
@@ -36,12 +36,12 @@ void addUnlessIgnored(sigset_t& set, int sig) {
 }
 
 // A child process (a helper a library starts) gets the signals back.
-void unblockInChild() { pthread_sigmask(SIG_UNBLOCK, &gTaken, nullptr); }
+void unblockInChild() { pthread_sigmask(SIG_UNBLOCK, &gEndSignals, nullptr); }
 
 void* watch(void*) {
     for (;;) {
         int sig = 0;
-        if (sigwait(&gTaken, &sig) != 0) continue;
+        if (sigwait(&gEndSignals, &sig) != 0) continue;
         int none = 0;
         gPending.compare_exchange_strong(none, sig);
         std::lock_guard<std::mutex> lock(gWakeLock);
@@ -52,18 +52,18 @@ void* watch(void*) {
 
 }  // namespace
 
-void takeEndRequests() {
+void catchEndRequests() {
     if (gStarted) return;
     gStarted = true;
-    sigemptyset(&gTaken);
+    sigemptyset(&gEndSignals);
     for (const SignalAction& s : kStandardSignals) {
-        if (endsProcess(s.action)) addUnlessIgnored(gTaken, s.signal);
+        if (endsProcess(s.action)) addUnlessIgnored(gEndSignals, s.signal);
     }
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) addUnlessIgnored(gTaken, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) addUnlessIgnored(gEndSignals, sig);
     // A fault the program itself causes (SIGSEGV, SIGFPE, ...) still ends
     // it at once: the kernel delivers such a signal with its default action
     // even when it is blocked. Sent from outside, it ends the game cleanly.
-    pthread_sigmask(SIG_BLOCK, &gTaken, nullptr);
+    pthread_sigmask(SIG_BLOCK, &gEndSignals, nullptr);
     pthread_atfork(nullptr, nullptr, unblockInChild);
     pthread_t watcher;
     pthread_attr_t attributes;

@@ -44,7 +44,7 @@ BOOL WINAPI onControl(DWORD event) {
 
 }  // namespace
 
-void takeEndRequests() {
+void catchEndRequests() {
     if (gStarted) return;
     gStarted = true;
     gEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -6,7 +6,7 @@
 // Invariants: an end request is a console control event plus one
 // (CTRL_C_EVENT becomes 1), so 0 stays "none". The event is manual-reset:
 // once set by the first request it stays set, so every wait after it
-// returns at once; it exists from takeEndRequests() on.
+// returns at once; it exists from catchEndRequests() on.
 #pragma once
 
 #ifndef NOMINMAX
@@ -17,7 +17,7 @@
 // The request for console control event `controlEvent`.
 constexpr int endRequestOf(DWORD controlEvent) { return static_cast<int>(controlEvent) + 1; }
 
-// The event set by the first end request; nullptr before takeEndRequests().
+// The event set by the first end request; nullptr before catchEndRequests().
 HANDLE endRequestEvent();
 
 // Records an end request from elsewhere than the console (a window told

@@ -8,12 +8,12 @@
 #include <deque>
 #include <string>
 
-#include "party/party_platform.h"
+#include "party/party_display.h"
 
 namespace {
 
 // Keys typed on the computer, handed over as the display's own.
-class StandIn : public Platform {
+class StandIn : public Display {
 public:
     std::deque<std::string> keys;
     int presents = 0, waits = 0;
@@ -36,14 +36,14 @@ public:
 struct Wrapper : ::testing::Test {
     StandIn* display = nullptr;
     PartyShared* shared = nullptr;
-    std::unique_ptr<PartyPlatform> party;
+    std::unique_ptr<PartyDisplay> party;
     Wrapper() {
         auto d = std::make_unique<StandIn>();
         display = d.get();
         auto s = std::make_unique<PartyShared>("ABCDEF");
         shared = s.get();
         auto server = std::make_unique<PartyServer>(*s);
-        party = std::make_unique<PartyPlatform>(std::move(d), std::move(s), std::move(server), "http://x/#ABCDEF");
+        party = std::make_unique<PartyDisplay>(std::move(d), std::move(s), std::move(server), "http://x/#ABCDEF");
     }
     // A phone takes a seat and starts the game from the joining screen.
     void seatAndOpen() {

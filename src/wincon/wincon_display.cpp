@@ -5,7 +5,7 @@
 // holds inside the grid's place, so present() writes only the runs of
 // cells that differ from it; a new size or place of the window clears the
 // window and writes every cell.
-#include "wincon/wincon_platform.h"
+#include "wincon/wincon_display.h"
 
 #include <algorithm>
 #include <string>
@@ -41,9 +41,9 @@ bool isConsole(HANDLE handle) {
 
 }  // namespace
 
-WinconPlatform::~WinconPlatform() { close(); }
+WinconDisplay::~WinconDisplay() { close(); }
 
-bool WinconPlatform::start(Complaint& refusal) {
+bool WinconDisplay::start(Complaint& refusal) {
     input_ = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!isConsole(input_)) {
@@ -66,11 +66,11 @@ bool WinconPlatform::start(Complaint& refusal) {
         return false;
     }
     buffer_ = output;
-    takeEndRequests();
+    catchEndRequests();
     return true;
 }
 
-void WinconPlatform::open() {
+void WinconDisplay::open() {
     if (open_ || buffer_ == INVALID_HANDLE_VALUE) return;
     takeConsole(kGameInputMode);
     open_ = true;
@@ -80,7 +80,7 @@ void WinconPlatform::open() {
     followSize();
 }
 
-void WinconPlatform::close() {
+void WinconDisplay::close() {
     open_ = false;
     restoreConsole();
 }
@@ -88,7 +88,7 @@ void WinconPlatform::close() {
 // The window's size, looked at before each present and after a resize
 // event: a change makes the buffer at least as large again and the grid
 // go to the middle, then every cell is written anew.
-void WinconPlatform::followSize() {
+void WinconDisplay::followSize() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(buffer_, &info)) return;
     const SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
@@ -116,7 +116,7 @@ void WinconPlatform::followSize() {
 
 // Writes the runs of cells that differ between shown_ and grid, or every
 // cell; shown_ then is grid.
-void WinconPlatform::send(const Grid& grid, bool everything) {
+void WinconDisplay::send(const Grid& grid, bool everything) {
     std::vector<ConsoleRun> runs;
     if (everything) {
         for (int row = 1; row <= kRows; ++row) runs.push_back({row, 1, kColumns});
@@ -134,7 +134,7 @@ void WinconPlatform::send(const Grid& grid, bool everything) {
     shown_ = grid;
 }
 
-void WinconPlatform::present(const Grid& grid, int) {
+void WinconDisplay::present(const Grid& grid, int) {
     if (!open_) return;
     takeInput();  // a resize waiting changes where the grid goes
     wanted_ = grid;
@@ -142,7 +142,7 @@ void WinconPlatform::present(const Grid& grid, int) {
     send(grid, false);
 }
 
-void WinconPlatform::wait(Waiting what, int milliseconds) {
+void WinconDisplay::wait(Waiting what, int milliseconds) {
     if (!open_) return;
     // Waiting for a key: until input brings one, however long. Waiting for
     // the clock: until the deadline; keys typed meanwhile are queued and the
@@ -169,7 +169,7 @@ void WinconPlatform::wait(Waiting what, int milliseconds) {
 
 // Every input event waiting, without blocking: key presses queued as PC
 // key texts, a resize followed.
-void WinconPlatform::takeInput() {
+void WinconDisplay::takeInput() {
     for (;;) {
         DWORD waiting = 0;
         if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return;
@@ -192,18 +192,18 @@ void WinconPlatform::takeInput() {
     }
 }
 
-bool WinconPlatform::readKey(std::string& key) {
+bool WinconDisplay::readKey(std::string& key) {
     takeInput();
     return keys_.pop(key);
 }
 
-long WinconPlatform::centisecondsSinceMidnight() { return localCentisecondsSinceMidnight(); }
+long WinconDisplay::centisecondsSinceMidnight() { return localCentisecondsSinceMidnight(); }
 
 // The console's bell: the system's own sound for it, as a terminal rings.
-void WinconPlatform::beep() {
+void WinconDisplay::beep() {
     if (!open_) return;
     DWORD written = 0;
     WriteConsoleW(buffer_, L"\a", 1, &written, nullptr);
 }
 
-int WinconPlatform::pendingSignal() { return firstEndRequest(); }
+int WinconDisplay::pendingSignal() { return firstEndRequest(); }

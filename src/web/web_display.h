@@ -5,7 +5,7 @@
 // (web_library.js) does the browser's side; this class is the game's side of
 // the seam.
 //
-// Invariants: one WebPlatform per page. Waits give the browser its thread
+// Invariants: one WebDisplay per page. Waits give the browser its thread
 // back (the build suspends the game with Asyncify): a clock wait sleeps until
 // its deadline, a key wait until the page hands over a key. The canvas, once
 // the page has told the picture's area, covers that area in as many device
@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
+#include "console/display.h"
 #include "pc/pc_key_buffer.h"
 #include "pixels/picture_view.h"
 #include "web/web_keys.h"
 
-class WebPlatform : public Platform {
+class WebDisplay : public Display {
 public:
-    WebPlatform();
-    ~WebPlatform() override;
-    WebPlatform(const WebPlatform&) = delete;
-    WebPlatform& operator=(const WebPlatform&) = delete;
+    WebDisplay();
+    ~WebDisplay() override;
+    WebDisplay(const WebDisplay&) = delete;
+    WebDisplay& operator=(const WebDisplay&) = delete;
 
     void open() override;
     void close() override;
@@ -44,7 +44,7 @@ public:
     // A key from the page (keyboard, touch key or typed text): queued as its
     // PC key text while the display is open. True when the game takes the
     // key, so the page keeps it from the browser.
-    bool takeKey(const WebKeyEvent& event);
+    bool queueKey(const WebKeyEvent& event);
     // The area the page gives the picture, in device pixels: the picture
     // takes its largest 4:3 part and is drawn anew.
     void resize(int deviceWidth, int deviceHeight);

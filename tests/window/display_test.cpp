@@ -1,4 +1,4 @@
-// The window platform itself, in this process on a private Xvfb, fed SDL
+// The window display itself, in this process on a private Xvfb, fed SDL
 // events as SDL's X11 code queues them: a key press whose text stands for
 // the key takes that text alone, text that comes with no key press counts,
 // the queue holds 15 keys like the PC's, a close request asks for the end,
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "window/window_platform.h"
+#include "window/window_display.h"
 #include "window/xvfb_session.h"
 
 namespace {
@@ -40,10 +40,10 @@ double threadCpuMilliseconds() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-class Platform : public ::testing::Test {
+class WindowDisplayTest : public ::testing::Test {
 protected:
     std::optional<xvfbtest::Server> server;
-    WindowPlatform window;
+    WindowDisplay window;
 
     void SetUp() override {
         server.emplace();
@@ -68,7 +68,7 @@ protected:
 
 std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
-TEST_F(Platform, EachKeyCountsOnce) {
+TEST_F(WindowDisplayTest, EachKeyCountsOnce) {
     struct Case {
         const char* what;
         std::function<void()> events;
@@ -92,14 +92,14 @@ TEST_F(Platform, EachKeyCountsOnce) {
     }
 }
 
-TEST_F(Platform, QueueHoldsFifteenKeysAndDropsTheRest) {
+TEST_F(WindowDisplayTest, QueueHoldsFifteenKeysAndDropsTheRest) {
     for (int i = 0; i < 20; ++i) pushText(std::string(1, static_cast<char>('a' + i)).c_str());
     std::vector<std::string> want;
     for (int i = 0; i < 15; ++i) want.push_back(std::string(1, static_cast<char>('a' + i)));
     EXPECT_EQ(keys(), want);
 }
 
-TEST_F(Platform, CloseRequestAsksForTheEndAndWakesTheWait) {
+TEST_F(WindowDisplayTest, CloseRequestAsksForTheEndAndWakesTheWait) {
     EXPECT_FALSE(window.endRequested());
     std::thread closer([] {
         std::this_thread::sleep_for(200ms);
@@ -115,7 +115,7 @@ TEST_F(Platform, CloseRequestAsksForTheEndAndWakesTheWait) {
     EXPECT_LT(xvfbtest::Clock::now() - start, 1000ms);
 }
 
-TEST_F(Platform, WaitingForAKeySleepsUntilOneComes) {
+TEST_F(WindowDisplayTest, WaitingForAKeySleepsUntilOneComes) {
     // A key already waiting: at once.
     pushText("a");
     auto start = xvfbtest::Clock::now();
@@ -138,7 +138,7 @@ TEST_F(Platform, WaitingForAKeySleepsUntilOneComes) {
     EXPECT_EQ(keys(), std::vector<std::string>{"b"});
 }
 
-TEST_F(Platform, WaitingForTheClockSleepsToTheDeadlineWithKeysQueued) {
+TEST_F(WindowDisplayTest, WaitingForTheClockSleepsToTheDeadlineWithKeysQueued) {
     for (const char* k : {"a", "b", "c"}) pushText(k);
     // Keys keep coming during the pause, as when a key is held down.
     std::thread typist([] {

@@ -3,17 +3,17 @@
 // Invariants: curses sets the terminal's modes, reads the keys, knows the
 // terminal's strings and gives the terminal back; the grid itself is drawn
 // by TerminalScreen, written straight to standard output, so that a scroll
-// of the window is one terminal scroll and a few new cells whatever curses'
+// of rows 1 to 24 is one terminal scroll and a few new cells whatever curses'
 // own optimiser would make of it. Curses draws only a full clear (at open,
-// after a resize and after a stop) and the small-window notice, each time
-// after the attributes were put back to normal, and leaves its window
+// after a resize and after a stop) and the too-small notice, each time
+// after the attributes were put back to normal, and leaves its screen
 // untouched otherwise, so reading a key never repaints. Keys are read without
 // blocking and queued as PC key texts, at most as many as the PC's keyboard
 // buffer holds; waiting sleeps in ppoll() on standard input until input or a
 // signal comes when a key is awaited, and until the deadline when the game
 // watches the clock. Signals are seen here, as flags, never acted on in
 // their handlers (terminal_signals.h).
-#include "terminal/terminal_platform.h"
+#include "terminal/terminal_display.h"
 
 #include <curses.h>
 
@@ -164,7 +164,7 @@ Complaint refusalBeforeCurses() {
 
 }  // namespace
 
-TerminalPlatform::~TerminalPlatform() {
+TerminalDisplay::~TerminalDisplay() {
     close();
     if (curses_) {
         delscreen(curses_);
@@ -174,7 +174,7 @@ TerminalPlatform::~TerminalPlatform() {
 
 // Every refusal comes before the first byte is written: the checks that need
 // no terminal description before curses starts, the rest before it draws.
-bool TerminalPlatform::start(Complaint& refusal) {
+bool TerminalDisplay::start(Complaint& refusal) {
     refusal = refusalBeforeCurses();
     if (refusal.message != nullptr) return false;
     erase_ = saveTerminalModes();
@@ -189,7 +189,7 @@ bool TerminalPlatform::start(Complaint& refusal) {
     return true;
 }
 
-bool TerminalPlatform::startCurses(Complaint& refusal) {
+bool TerminalDisplay::startCurses(Complaint& refusal) {
     const std::string term = std::getenv("TERM");
     use_tioctl(TRUE);  // the size comes from the terminal itself, over LINES and COLUMNS
     set_escdelay(25);
@@ -214,7 +214,7 @@ bool TerminalPlatform::startCurses(Complaint& refusal) {
     return true;
 }
 
-void TerminalPlatform::readCapabilities() {
+void TerminalDisplay::readCapabilities() {
     for (std::size_t code = 0; code < glyphs_.size(); ++code) {
         char32_t g = cp437Glyph(static_cast<std::uint8_t>(code));
         // A glyph this locale would not draw in one cell would shift the row.
@@ -225,13 +225,13 @@ void TerminalPlatform::readCapabilities() {
 }
 
 // Undoes newterm when the terminal is refused: newterm already set its modes.
-void TerminalPlatform::dropScreen() {
+void TerminalDisplay::dropScreen() {
     delscreen(curses_);
     curses_ = nullptr;
     putModesBack();
 }
 
-void TerminalPlatform::open() {
+void TerminalDisplay::open() {
     if (curses_ == nullptr || open_) return;
     set_term(curses_);
     markTerminalTaken();
@@ -264,33 +264,33 @@ void TerminalPlatform::open() {
     wbkgrnd(stdscr, &blank);
 
     open_ = true;
-    wanted_ = Grid{};
+    shown_ = Grid{};
     firstDraw_ = true;
     resized();
 }
 
-void TerminalPlatform::close() {
+void TerminalDisplay::close() {
     restoreTerminal();
     open_ = false;
 }
 
 // Job control, seen outside the handlers: a stop gives the terminal back and
 // stops; a continue takes it again, in the foreground.
-void TerminalPlatform::serviceSignals() {
-    if (takeStopRequest()) suspend();
-    if (takeContinued()) resume();
+void TerminalDisplay::serviceSignals() {
+    if (consumeStopRequest()) suspend();
+    if (consumeContinued()) resume();
 }
 
-void TerminalPlatform::suspend() {
+void TerminalDisplay::suspend() {
     restoreTerminal();
     stopProcess();
     // Continued, or never stopped (a process group without a shell to come
     // back to is not stopped): either way the game goes on.
-    takeContinued();
+    consumeContinued();
     resume();
 }
 
-void TerminalPlatform::resume() {
+void TerminalDisplay::resume() {
     if (!open_) return;
     // Continued in the background (bg), the terminal is the shell's: the game
     // stops again, as a program that reads the terminal would, until it is
@@ -298,23 +298,23 @@ void TerminalPlatform::resume() {
     // come back to), it goes on without the terminal.
     while (!inForeground()) {
         stopProcess();
-        if (!takeContinued()) return;
+        if (!consumeContinued()) return;
     }
     // Stopped by SIGSTOP, the terminal was left in the game's modes, and
     // whatever ran meanwhile may have changed them and the screen: given back
     // first, it is taken again the same way as after a stop of our own.
     restoreTerminal();
-    take();
+    takeOver();
 }
 
 // Takes the terminal again after it was given back: curses enters its modes
 // and clears at its next update, then the whole grid is drawn.
-void TerminalPlatform::take() {
+void TerminalDisplay::takeOver() {
     markTerminalTaken();
     resized();
 }
 
-void TerminalPlatform::send(const std::string& bytes) {
+void TerminalDisplay::send(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
@@ -326,7 +326,7 @@ void TerminalPlatform::send(const std::string& bytes) {
 
 // The terminal changed size, or was just taken: curses clears it, then the
 // whole grid is drawn anew where it now goes.
-void TerminalPlatform::resized() {
+void TerminalDisplay::resized() {
     send(screen_.plain());
     werase(stdscr);
     buildResetSequence(LINES);
@@ -340,10 +340,10 @@ void TerminalPlatform::resized() {
     wnoutrefresh(stdscr);
     doupdate();
     screen_.configure(caps_, LINES, COLS, (LINES - kNeedRows) / 2, (COLS - kNeedColumns) / 2, glyphs_);
-    send(screen_.update(wanted_, 0));
+    send(screen_.update(shown_, 0));
 }
 
-void TerminalPlatform::showNotice() {
+void TerminalDisplay::showNotice() {
     const std::vector<std::string> lines = tooSmallNotice(COLS, LINES);
     wattr_set(stdscr, A_NORMAL, notePair_, nullptr);
     for (std::size_t i = 0; i < lines.size(); ++i) mvwaddstr(stdscr, static_cast<int>(i), 0, lines[i].c_str());
@@ -353,19 +353,19 @@ void TerminalPlatform::showNotice() {
     doupdate();
 }
 
-void TerminalPlatform::present(const Grid& grid, int scrolledRows) {
+void TerminalDisplay::present(const Grid& grid, int scrolledRows) {
     serviceSignals();
     if (!open_ || !terminalTaken()) {
-        wanted_ = grid;
+        shown_ = grid;
         return;
     }
     collectInput();  // a pending resize changes where the grid goes
-    wanted_ = grid;
+    shown_ = grid;
     if (tooSmall_) return;
     send(screen_.update(grid, scrolledRows));
 }
 
-void TerminalPlatform::wait(Waiting what, int milliseconds) {
+void TerminalDisplay::wait(Waiting what, int milliseconds) {
     // Waiting for a key: until input or a signal, however long. Waiting for
     // the clock: until the deadline; input that comes meanwhile is queued and
     // the sleep goes on, so keys typed during a pause never make it spin.
@@ -415,14 +415,14 @@ void TerminalPlatform::wait(Waiting what, int milliseconds) {
     }
 }
 
-bool TerminalPlatform::readKey(std::string& key) {
+bool TerminalDisplay::readKey(std::string& key) {
     collectInput();
     return keys_.pop(key);
 }
 
 // Reads everything the terminal has sent: bytes are gathered and decoded
 // together, as they arrived; a key curses recognised ends a run of them.
-void TerminalPlatform::collectInput() {
+void TerminalDisplay::collectInput() {
     if (!open_ || !terminalTaken()) return;
     std::string bytes;
     int ch;
@@ -433,12 +433,12 @@ void TerminalPlatform::collectInput() {
         }
         for (std::string& key : keyTextsForBytes(bytes, true, erase_)) keys_.push(std::move(key));
         bytes.clear();
-        takeKeyCode(ch);
+        queueKeyCode(ch);
     }
     for (std::string& key : keyTextsForBytes(bytes, false, erase_)) keys_.push(std::move(key));
 }
 
-void TerminalPlatform::takeKeyCode(int key) {
+void TerminalDisplay::queueKeyCode(int key) {
     if (key == KEY_RESIZE) {
         resized();
         return;
@@ -450,13 +450,13 @@ void TerminalPlatform::takeKeyCode(int key) {
     keys_.push(std::move(text));
 }
 
-long TerminalPlatform::centisecondsSinceMidnight() {
+long TerminalDisplay::centisecondsSinceMidnight() {
     return localCentisecondsSinceMidnight();
 }
 
-void TerminalPlatform::beep() {
+void TerminalDisplay::beep() {
     if (open_ && terminalTaken()) ::beep();
 }
 
-int TerminalPlatform::pendingSignal() { return pendingEndSignal(); }
+int TerminalDisplay::pendingSignal() { return pendingEndSignal(); }
 

@@ -1,5 +1,5 @@
 // The seam between the console and whatever shows the game. The console owns
-// the grid and every printing rule; a platform (a display) only shows a
+// the grid and every printing rule; a display only shows a
 // finished grid, hands over key texts, tells the time and rings the bell.
 // Every display implements it: the terminal, the window, the web page, and a
 // scripted one in the tests.
@@ -13,15 +13,15 @@
 // What a waiting loop is waiting for.
 enum class Waiting { ForKey, ForClock };
 
-class Platform {
+class Display {
 public:
-    virtual ~Platform() = default;
+    virtual ~Display() = default;
 
     // Takes over the display; the grid starts blank.
     virtual void open() = 0;
     // Gives the display back as it was before open(); safe to call twice.
     virtual void close() = 0;
-    // Shows the grid. scrolledRows counts the window scrolls since the last
+    // Shows the grid. scrolledRows counts the scrolls of rows 1 to 24 since the last
     // call, a hint that lets a display scroll instead of repainting.
     virtual void present(const Grid& grid, int scrolledRows) = 0;
     // Called by the waiting loops between polls; sleeps without using the

@@ -1,4 +1,4 @@
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 
 #include <algorithm>
 
@@ -6,35 +6,35 @@ namespace {
 constexpr long kDayCs = 24L * 3600 * 100;
 }
 
-void ScriptedPlatform::press(const std::string& key) { script_.push_back({key, When::Key, 0}); }
+void ScriptedDisplay::press(const std::string& key) { script_.push_back({key, When::Key, 0}); }
 
-void ScriptedPlatform::pressEach(const std::string& chars) {
+void ScriptedDisplay::pressEach(const std::string& chars) {
     for (char c : chars) press(std::string(1, c));
 }
 
-void ScriptedPlatform::typeAhead(const std::string& key) { script_.push_back({key, When::TypedAhead, 0}); }
+void ScriptedDisplay::typeAhead(const std::string& key) { script_.push_back({key, When::TypedAhead, 0}); }
 
-void ScriptedPlatform::pressDuringPause(const std::string& key, double notBefore) {
+void ScriptedDisplay::pressDuringPause(const std::string& key, double notBefore) {
     script_.push_back({key, When::Pause, static_cast<long>(notBefore * 100)});
 }
 
-void ScriptedPlatform::setClock(double secondsSinceMidnight) {
+void ScriptedDisplay::setClock(double secondsSinceMidnight) {
     startCs_ = static_cast<long>(secondsSinceMidnight * 100) - elapsedCs_;
 }
 
-std::string ScriptedPlatform::row(int r) const { return shown_.rowText(r); }
+std::string ScriptedDisplay::row(int r) const { return shown_.rowText(r); }
 
-void ScriptedPlatform::open() {
+void ScriptedDisplay::open() {
     open_ = true;
     shown_ = Grid{};
 }
 
-void ScriptedPlatform::close() {
+void ScriptedDisplay::close() {
     if (open_) ++closes_;
     open_ = false;
 }
 
-void ScriptedPlatform::present(const Grid& grid, int scrolledRows) {
+void ScriptedDisplay::present(const Grid& grid, int scrolledRows) {
     shown_ = grid;
     ++presents_;
     scrolled_ += scrolledRows;
@@ -42,7 +42,7 @@ void ScriptedPlatform::present(const Grid& grid, int scrolledRows) {
 
 // Moves the next scripted key, and every key typed right behind it, into the
 // keyboard queue.
-void ScriptedPlatform::handOver() {
+void ScriptedDisplay::handOver() {
     do {
         if (recording_) screens_.push_back(shown_);
         handed_.push_back(script_.front().key);
@@ -51,7 +51,7 @@ void ScriptedPlatform::handOver() {
     } while (!script_.empty() && script_.front().when == When::TypedAhead);
 }
 
-void ScriptedPlatform::wait(Waiting what, int milliseconds) {
+void ScriptedDisplay::wait(Waiting what, int milliseconds) {
     ++(what == Waiting::ForKey ? keyWaits_ : clockWaits_);
     if (what == Waiting::ForKey) {
         if (!typed_.empty()) return;  // the game has keys to read already
@@ -69,14 +69,14 @@ void ScriptedPlatform::wait(Waiting what, int milliseconds) {
     if (elapsedCs_ >= clockLimitCs_) throw ScriptEnded{what};
 }
 
-bool ScriptedPlatform::readKey(std::string& key) {
+bool ScriptedDisplay::readKey(std::string& key) {
     if (typed_.empty()) return false;
     key = typed_.front();
     typed_.pop_front();
     return true;
 }
 
-long ScriptedPlatform::centisecondsSinceMidnight() {
+long ScriptedDisplay::centisecondsSinceMidnight() {
     ++clockReadings_;
     ++elapsedCs_;
     return ((startCs_ + elapsedCs_) % kDayCs + kDayCs) % kDayCs;

@@ -12,15 +12,15 @@
 
 #include <memory>
 
-#include "console/platform.h"
+#include "console/display.h"
 #include "pc/pc_key_buffer.h"
 #include "party/party_server.h"
 
-class PartyPlatform : public Platform {
+class PartyDisplay : public Display {
 public:
-    PartyPlatform(std::unique_ptr<Platform> display, std::unique_ptr<PartyShared> shared,
+    PartyDisplay(std::unique_ptr<Display> display, std::unique_ptr<PartyShared> shared,
                   std::unique_ptr<PartyServer> server, std::string link);
-    ~PartyPlatform() override;
+    ~PartyDisplay() override;
 
     void open() override;
     void close() override;
@@ -38,7 +38,7 @@ private:
     // Moves the display's keys and the phones' taps into the buffer.
     void collect();
 
-    std::unique_ptr<Platform> display_;
+    std::unique_ptr<Display> display_;
     std::unique_ptr<PartyShared> shared_;
     std::unique_ptr<PartyServer> server_;
     std::string link_;

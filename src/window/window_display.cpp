@@ -10,7 +10,7 @@
 // and presents; it happens only when the grid changed or the window needs
 // it (exposed, resized), and never before the first grid: the game's first
 // frame is its title.
-#include "window/window_platform.h"
+#include "window/window_display.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +31,7 @@ constexpr const char* kTitle = "AMORICOMPATIBILIMETRO";
 // The pointer (the game uses no mouse) hides this long after it last moved.
 constexpr Uint64 kPointerMilliseconds = 2000;
 // The picture is shown again this long after the window was mapped or
-// changed size (WindowPlatform::scheduleReshow).
+// changed size (WindowDisplay::scheduleReshow).
 constexpr Uint64 kReshowMilliseconds[] = {200, 1000};
 // The icon: the heart of the game's font in its red, 8 window pixels to
 // each of the glyph's.
@@ -59,7 +59,7 @@ void prepareSdl() {
     }
     SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
     takeStartupId();
-    takeEndRequests();
+    catchEndRequests();
     // The signals are the watcher's; SDL must not install handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -146,16 +146,16 @@ double desktopDpi(SDL_Window* window) {
 
 }  // namespace
 
-WindowPlatform::~WindowPlatform() { close(); }
+WindowDisplay::~WindowDisplay() { close(); }
 
-bool WindowPlatform::displayAvailable() {
+bool WindowDisplay::displayAvailable() {
     prepareSdl();
     // Left initialised: start() uses it, and it lives until the process ends.
     Complaint refusal;
     return startVideo(refusal);
 }
 
-bool WindowPlatform::start(bool fullscreen, Complaint& refusal) {
+bool WindowDisplay::start(bool fullscreen, Complaint& refusal) {
     prepareSdl();
     if (!startVideo(refusal)) {
         SDL_Quit();
@@ -174,10 +174,10 @@ bool WindowPlatform::start(bool fullscreen, Complaint& refusal) {
 
 // The window and its renderer on the video driver started: false, with the
 // reason and nothing left open, when they cannot be made.
-bool WindowPlatform::openWindow(bool fullscreen, Complaint& refusal) {
+bool WindowDisplay::openWindow(bool fullscreen, Complaint& refusal) {
     fullscreen_ = false;
     x11_ = onDriver("x11");
-    takeXErrors();
+    installXErrorHandlers();
     watchForDestroyedWindow();
     SDL_Rect usable{0, 0, 1280, 960};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -249,7 +249,7 @@ bool WindowPlatform::openWindow(bool fullscreen, Complaint& refusal) {
     return true;
 }
 
-void WindowPlatform::open() {
+void WindowDisplay::open() {
     if (window_ == nullptr || open_) return;
     open_ = true;
     view_.clear();
@@ -272,7 +272,7 @@ void WindowPlatform::open() {
 // frame would not fit in the usable area (a small desktop), the window
 // takes the largest size that does, and the centre; back from full screen
 // it takes the centre in any case.
-void WindowPlatform::fitToDesktop() {
+void WindowDisplay::fitToDesktop() {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
     if (top + left + bottom + right == 0) return;
@@ -303,7 +303,7 @@ void WindowPlatform::fitToDesktop() {
 // full screen, or never framed a window started in full screen). A Wayland
 // compositor places and sizes the window itself (a tiling one gives it its
 // tile), from the size it had.
-void WindowPlatform::toggleFullscreen() {
+void WindowDisplay::toggleFullscreen() {
     if (!fullscreen_) {
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -324,7 +324,7 @@ void WindowPlatform::toggleFullscreen() {
 // A Wayland compositor puts windows in and out of full screen by itself
 // too (its own key, a tiling layout): the game follows, so that F11 then
 // goes the right way and the pointer hides only in full screen.
-void WindowPlatform::followCompositorsFullScreen() {
+void WindowDisplay::followCompositorsFullScreen() {
     const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     if (now == fullscreen_) return;
     fullscreen_ = now;
@@ -334,32 +334,32 @@ void WindowPlatform::followCompositorsFullScreen() {
 // Some compositing window managers drop what a window drew just after it
 // was mapped or changed size, and send it no exposure: the picture is shown
 // again a little later, twice, so that it never stays black.
-void WindowPlatform::scheduleReshow() {
+void WindowDisplay::scheduleReshow() {
     reshowFrom_ = SDL_GetTicks64();
     reshows_ = 0;
 }
 
-Uint64 WindowPlatform::reshowDue() const {
+Uint64 WindowDisplay::reshowDue() const {
     return reshows_ < std::size(kReshowMilliseconds) ? reshowFrom_ + kReshowMilliseconds[reshows_] : 0;
 }
 
 // The pointer over the picture: hidden for good in full screen; in a window
 // shown while it moves and hidden a moment after.
-void WindowPlatform::showPointer(bool shown) {
+void WindowDisplay::showPointer(bool shown) {
     if (shown != pointerShown_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     pointerShown_ = shown;
     hidePointerAt_ = shown ? SDL_GetTicks64() + kPointerMilliseconds : 0;
 }
 
 // When the next chore is due (SDL ticks), or 0 for none.
-Uint64 WindowPlatform::nextChore() const {
+Uint64 WindowDisplay::nextChore() const {
     Uint64 due = hidePointerAt_;
     if (beep_.sounding() && (due == 0 || beep_.endsAt() < due)) due = beep_.endsAt();
     if (const Uint64 reshow = reshowDue(); reshow != 0 && (due == 0 || reshow < due)) due = reshow;
     return due;
 }
 
-void WindowPlatform::doChores() {
+void WindowDisplay::doChores() {
     beep_.settle();
     if (const Uint64 reshow = reshowDue(); reshow != 0 && SDL_GetTicks64() >= reshow) {
         ++reshows_;
@@ -374,7 +374,7 @@ void WindowPlatform::doChores() {
 
 // The one way down, from every orderly way out: the game's end, a signal,
 // a close request, an exception, the destructor.
-void WindowPlatform::close() {
+void WindowDisplay::close() {
     if (window_ == nullptr && renderer_ == nullptr) return;
     setEndRequestWake(nullptr);  // the watcher must not touch SDL from here on
     open_ = false;
@@ -395,7 +395,7 @@ void WindowPlatform::close() {
 
 // The window's size in output pixels changed, or it was just shown: the
 // picture gets its new place, a texture of that size and every line anew.
-void WindowPlatform::fitToWindow() {
+void WindowDisplay::fitToWindow() {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     outputWidth_ = width;
@@ -419,7 +419,7 @@ void WindowPlatform::fitToWindow() {
 
 // Scales and uploads the output lines of the grid rows in `rows` (bit r-1
 // for row r), one rectangle per run of neighbouring rows.
-void WindowPlatform::upload(std::uint32_t rows) {
+void WindowDisplay::upload(std::uint32_t rows) {
     if (texture_ == nullptr) return;
     const ChangedBands changed = view_.scale(rows);
     const int width = view_.area().width;
@@ -430,7 +430,7 @@ void WindowPlatform::upload(std::uint32_t rows) {
     }
 }
 
-void WindowPlatform::show() {
+void WindowDisplay::show() {
     if (renderer_ == nullptr || !pictured_) return;
     mustShow_ = false;
     // Black bars only where the picture leaves room for them.
@@ -448,9 +448,9 @@ void WindowPlatform::show() {
     SDL_RenderPresent(renderer_);
 }
 
-void WindowPlatform::present(const Grid& grid, int scrolledRows) {
+void WindowDisplay::present(const Grid& grid, int scrolledRows) {
     if (!open_) return;
-    takeEvents();  // a pending resize changes where the picture goes
+    drainEvents();  // a pending resize changes where the picture goes
     std::uint32_t rows = view_.update(grid, scrolledRows);
     if (!pictured_) {
         // The texture holds nothing yet: every line, blank rows too.
@@ -464,14 +464,14 @@ void WindowPlatform::present(const Grid& grid, int scrolledRows) {
     if (mustShow_) show();
 }
 
-bool WindowPlatform::mustReturn(Waiting what) const {
+bool WindowDisplay::mustReturn(Waiting what) const {
     if (firstEndRequest() != 0 || closeRequested_) return true;
     return what == Waiting::ForKey && !keys_.empty();
 }
 
-void WindowPlatform::wait(Waiting what, int milliseconds) {
+void WindowDisplay::wait(Waiting what, int milliseconds) {
     if (!open_) return;
-    takeEvents();
+    drainEvents();
     if (mustReturn(what)) return;
     // Waiting for a key: until an event brings one, however long. Waiting for
     // the clock: until the deadline; keys that come meanwhile are queued and
@@ -495,18 +495,18 @@ void WindowPlatform::wait(Waiting what, int milliseconds) {
             got = SDL_WaitEventTimeout(&event, static_cast<int>(until > now ? until - now : 0));
         }
         if (got) handle(event);
-        takeEvents();
+        drainEvents();
         if (mustReturn(what)) return;
     }
 }
 
-bool WindowPlatform::readKey(std::string& key) {
-    takeEvents();
+bool WindowDisplay::readKey(std::string& key) {
+    drainEvents();
     return keys_.pop(key);
 }
 
 // Everything SDL has waiting, then the picture shown again if that needs it.
-void WindowPlatform::takeEvents() {
+void WindowDisplay::drainEvents() {
     if (window_ == nullptr) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
@@ -522,7 +522,7 @@ void WindowPlatform::takeEvents() {
     if (mustShow_ && open_ && window_ != nullptr) show();
 }
 
-void WindowPlatform::handle(const SDL_Event& event) {
+void WindowDisplay::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
         // SDL asks to quit when the Wayland compositor is gone, too.
@@ -582,19 +582,19 @@ void WindowPlatform::handle(const SDL_Event& event) {
     }
 }
 
-void WindowPlatform::queue(std::string key) {
+void WindowDisplay::queue(std::string key) {
     if (open_) keys_.push(std::move(key));
 }
 
-long WindowPlatform::centisecondsSinceMidnight() {
+long WindowDisplay::centisecondsSinceMidnight() {
     return localCentisecondsSinceMidnight();
 }
 
-void WindowPlatform::beep() {
+void WindowDisplay::beep() {
     if (open_) beep_.beep();
 }
 
-int WindowPlatform::pendingSignal() { return firstEndRequest(); }
+int WindowDisplay::pendingSignal() { return firstEndRequest(); }
 
-bool WindowPlatform::endRequested() { return closeRequested_; }
+bool WindowDisplay::endRequested() { return closeRequested_; }
 

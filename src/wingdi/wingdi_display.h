@@ -2,7 +2,7 @@
 // grid in a window of its own, keys as PC key texts, the time of day and
 // the beep.
 //
-// Invariants: one WingdiPlatform per process, on the game's thread, which
+// Invariants: one WingdiDisplay per process, on the game's thread, which
 // owns the window and pumps its messages in every wait, present and key
 // read. The picture shown is the picture view's (pixels/picture_view.h),
 // scaled by the shared scaler into a buffer the client area's size and
@@ -20,19 +20,19 @@
 #include <string>
 
 #include "console/grid.h"
-#include "console/platform.h"
+#include "console/display.h"
 #include "pc/pc_key_buffer.h"
 #include "start/start.h"
 #include "pixels/picture_view.h"
 #include "wingdi/wingdi_beep.h"
 #include "wingdi/wingdi_windows.h"
 
-class WingdiPlatform : public Platform {
+class WingdiDisplay : public Display {
 public:
-    WingdiPlatform() = default;
-    WingdiPlatform(const WingdiPlatform&) = delete;
-    WingdiPlatform& operator=(const WingdiPlatform&) = delete;
-    ~WingdiPlatform() override;
+    WingdiDisplay() = default;
+    WingdiDisplay(const WingdiDisplay&) = delete;
+    WingdiDisplay& operator=(const WingdiDisplay&) = delete;
+    ~WingdiDisplay() override;
 
     // Makes the window (hidden until open()), full screen if asked. On
     // failure returns false with a one-line reason, nothing left open.

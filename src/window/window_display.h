@@ -1,7 +1,7 @@
 // The window display, on SDL2: the PC's 640 x 200 picture of the grid in a
 // desktop window, keys as PC key texts, the time of day and the beep.
 //
-// Invariants: one WindowPlatform per process, started before any other
+// Invariants: one WindowDisplay per process, started before any other
 // thread. Between start() and close() the window belongs to the game; one
 // routine (close) takes everything down and is safe to call twice. The
 // picture shown is always renderPicture of the grid last presented, scaled
@@ -22,19 +22,19 @@
 #include <vector>
 
 #include "console/grid.h"
-#include "console/platform.h"
+#include "console/display.h"
 #include "pc/pc_key_buffer.h"
 #include "pixels/picture_view.h"
 #include "start/start.h"
 #include "window/window_beep.h"
 #include "pixels/window_layout.h"
 
-class WindowPlatform : public Platform {
+class WindowDisplay : public Display {
 public:
-    WindowPlatform() = default;
-    WindowPlatform(const WindowPlatform&) = delete;
-    WindowPlatform& operator=(const WindowPlatform&) = delete;
-    ~WindowPlatform() override;
+    WindowDisplay() = default;
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+    ~WindowDisplay() override;
 
     // Opens the window (hidden until open()) and its renderer; the audio
     // waits for the first beep.
@@ -58,7 +58,7 @@ public:
 
 private:
     bool openWindow(bool fullscreen, Complaint& refusal);
-    void takeEvents();
+    void drainEvents();
     void fitToDesktop();
     void toggleFullscreen();
     void followCompositorsFullScreen();

@@ -1,4 +1,4 @@
-// A scripted platform that notes every pause of the results and analysing
+// A scripted display that notes every pause of the results and analysing
 // screens. On those screens nothing but a one-second pause reads the
 // keyboard, and each pause reads it exactly once, at its end: every key read
 // marks the end of one pause. The note keeps the virtual time and, unless
@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "console/grid.h"
-#include "support/scripted_platform.h"
+#include "support/scripted_display.h"
 
 struct PauseNote {
     double at;  // virtual seconds since the start
     Grid screen;
 };
 
-class RecordingPlatform : public ScriptedPlatform {
+class RecordingDisplay : public ScriptedDisplay {
 public:
     bool keepScreens = true;
     std::vector<PauseNote> pauses;
@@ -32,7 +32,7 @@ public:
         ++pauseCount;
         if (keepScreens) pauses.push_back({now, screen()});
         onPause();
-        return ScriptedPlatform::readKey(key);
+        return ScriptedDisplay::readKey(key);
     }
 
     // Hook for long runs, called at the end of every pause.

@@ -2,7 +2,7 @@
 // are the page script's (web_library.js); the EMSCRIPTEN_KEEPALIVE ones at
 // the end are the ones the page calls, from its event handlers, while the
 // game sleeps.
-#include "web/web_platform.h"
+#include "web/web_display.h"
 
 #include <emscripten.h>
 
@@ -36,8 +36,8 @@ void amori_web_beep();
 namespace {
 
 // The page's one display, reached by the page's handlers. Set while a
-// WebPlatform exists.
-WebPlatform* gPage = nullptr;
+// WebDisplay exists.
+WebDisplay* gPage = nullptr;
 
 // A pixel 0xAARRGGBB as the canvas's bytes R, G, B, A in memory.
 std::uint32_t canvasPixel(std::uint32_t argb) {
@@ -51,13 +51,13 @@ void rowCharacters(const Grid& grid, int row, std::uint32_t* out) {
 
 }  // namespace
 
-WebPlatform::WebPlatform() { gPage = this; }
+WebDisplay::WebDisplay() { gPage = this; }
 
-WebPlatform::~WebPlatform() {
+WebDisplay::~WebDisplay() {
     if (gPage == this) gPage = nullptr;
 }
 
-void WebPlatform::open() {
+void WebDisplay::open() {
     open_ = true;
     shownOnce_ = false;
     view_.clear();
@@ -65,14 +65,14 @@ void WebPlatform::open() {
     amori_web_open();  // the page tells the picture's area from here
 }
 
-void WebPlatform::close() {
+void WebDisplay::close() {
     if (!open_) return;
     open_ = false;
     keys_.clear();
     amori_web_close();
 }
 
-void WebPlatform::present(const Grid& grid, int scrolledRows) {
+void WebDisplay::present(const Grid& grid, int scrolledRows) {
     if (!open_) return;
     std::uint32_t rows = view_.update(grid, scrolledRows);
     if (!shownOnce_) rows = kEveryRow;  // the canvas starts out blank, not black
@@ -82,7 +82,7 @@ void WebPlatform::present(const Grid& grid, int scrolledRows) {
     sendText();
 }
 
-void WebPlatform::resize(int deviceWidth, int deviceHeight) {
+void WebDisplay::resize(int deviceWidth, int deviceHeight) {
     view_.place(letterbox(deviceWidth, deviceHeight));
     const PictureArea& area = view_.area();
     amori_web_place(area.x, area.y, area.width, area.height);
@@ -92,7 +92,7 @@ void WebPlatform::resize(int deviceWidth, int deviceHeight) {
 
 // Scales and copies the output lines of the grid rows in `rowMask` (bit r-1
 // for row r), one band per run of neighbouring rows.
-void WebPlatform::showRows(std::uint32_t rowMask) {
+void WebDisplay::showRows(std::uint32_t rowMask) {
     const ChangedBands changed = view_.scale(rowMask);  // none while the picture has no place
     for (int i = 0; i < changed.count; ++i) {
         const LineBand& band = changed.bands[static_cast<std::size_t>(i)];
@@ -101,13 +101,13 @@ void WebPlatform::showRows(std::uint32_t rowMask) {
     }
 }
 
-void WebPlatform::sendText() {
+void WebDisplay::sendText() {
     static std::array<std::uint32_t, kRows * kColumns> characters;
     for (int row = 1; row <= kRows; ++row) rowCharacters(view_.shown(), row, &characters[(row - 1) * kColumns]);
     amori_web_text(characters.data());
 }
 
-void WebPlatform::wait(Waiting what, int milliseconds) {
+void WebDisplay::wait(Waiting what, int milliseconds) {
     if (what == Waiting::ForClock) {
         // Keys that come meanwhile are queued by the page and do not cut it short.
         emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0)));
@@ -134,19 +134,19 @@ void WebPlatform::wait(Waiting what, int milliseconds) {
     amori_web_wait_for_key(milliseconds);
 }
 
-bool WebPlatform::readKey(std::string& key) {
+bool WebDisplay::readKey(std::string& key) {
     return keys_.pop(key);
 }
 
-long WebPlatform::centisecondsSinceMidnight() {
+long WebDisplay::centisecondsSinceMidnight() {
     return static_cast<long>(amori_web_centiseconds_since_midnight());
 }
 
-void WebPlatform::beep() {
+void WebDisplay::beep() {
     if (open_) amori_web_beep();
 }
 
-bool WebPlatform::takeKey(const WebKeyEvent& event) {
+bool WebDisplay::queueKey(const WebKeyEvent& event) {
     if (!open_) return false;
     std::string text = webKeyText(event);
     if (text.empty()) return false;
@@ -154,7 +154,7 @@ bool WebPlatform::takeKey(const WebKeyEvent& event) {
     return true;
 }
 
-std::string WebPlatform::shownGridText() const {
+std::string WebDisplay::shownGridText() const {
     return gridToText(view_.shown());
 }
 
@@ -171,7 +171,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int amori_web_key(const char* key, const char* c
     event.alt = (modifiers & kAlt) != 0;
     event.altGraph = (modifiers & kAltGraph) != 0;
     event.meta = (modifiers & kMeta) != 0;
-    return gPage->takeKey(event) ? 1 : 0;
+    return gPage->queueKey(event) ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void amori_web_resize(int deviceWidth, int deviceHeight) {

@@ -3,7 +3,7 @@
 // day, the bell, and signals turned into a request to end, a stop or a
 // redraw.
 //
-// Invariants: one TerminalPlatform per process. Between open() and close()
+// Invariants: one TerminalDisplay per process. Between open() and close()
 // the terminal belongs to the game, except while the game is stopped (job
 // control): every way out of the program (close, signals, an escaping
 // exception, std::terminate, exit) goes through the one restore routine of
@@ -18,19 +18,19 @@
 #include <string>
 
 #include "console/grid.h"
-#include "console/platform.h"
+#include "console/display.h"
 #include "pc/pc_key_buffer.h"
 #include "start/start.h"
 #include "terminal/terminal_screen.h"
 
 struct screen;
 
-class TerminalPlatform : public Platform {
+class TerminalDisplay : public Display {
 public:
-    TerminalPlatform() = default;
-    TerminalPlatform(const TerminalPlatform&) = delete;
-    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
-    ~TerminalPlatform() override;
+    TerminalDisplay() = default;
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+    ~TerminalDisplay() override;
 
     // Checks that standard input and output are one terminal of a known type
     // and at least 80 x 25, installs the signal handlers and prepares ncurses.
@@ -54,9 +54,9 @@ private:
     void serviceSignals();
     void suspend();
     void resume();
-    void take();
+    void takeOver();
     void collectInput();
-    void takeKeyCode(int key);
+    void queueKeyCode(int key);
     void resized();
     void showNotice();
     void send(const std::string& bytes);
@@ -69,7 +69,7 @@ private:
     std::array<std::string, 256> glyphs_;  // the UTF-8 drawn for each code
     TerminalCaps caps_;
     TerminalScreen screen_;  // what the terminal shows, and how to change it
-    short notePair_ = 0;     // curses' colours for the small-window notice
-    Grid wanted_;            // the grid last presented
+    short notePair_ = 0;     // curses' colours for the too-small notice
+    Grid shown_;            // the grid last presented
     PcKeyBuffer keys_;  // waiting keys, oldest first, as many as the PC's buffer holds
 };

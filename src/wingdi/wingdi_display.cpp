@@ -6,7 +6,7 @@
 // picture's place in the client area. The window is sized by the Linux
 // window's rules (pixels/window_layout.h) from the work area of the
 // desktop and the system's dpi, its frame added around the client area.
-#include "wingdi/wingdi_platform.h"
+#include "wingdi/wingdi_display.h"
 
 #include <algorithm>
 #include <string>
@@ -32,9 +32,9 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* platform = reinterpret_cast<WingdiPlatform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (platform == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    return platform->handle(window, message, wParam, lParam);
+    auto* display = reinterpret_cast<WingdiDisplay*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (display == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return display->handle(window, message, wParam, lParam);
 }
 
 // The frame the system puts around a client area, as the sizes it adds.
@@ -48,9 +48,9 @@ Complaint lastError() { return {&kGameWindowCannotOpen, {std::to_string(GetLastE
 
 }  // namespace
 
-WingdiPlatform::~WingdiPlatform() { close(); }
+WingdiDisplay::~WingdiDisplay() { close(); }
 
-bool WingdiPlatform::start(bool fullscreen, Complaint& refusal) {
+bool WingdiDisplay::start(bool fullscreen, Complaint& refusal) {
     HDC screen = GetDC(nullptr);
     const int depth = screen ? GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) : 0;
     const double dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
@@ -86,13 +86,13 @@ bool WingdiPlatform::start(bool fullscreen, Complaint& refusal) {
         refusal = lastError();
         return false;
     }
-    takeEndRequests();
+    catchEndRequests();
     windowed_.length = sizeof windowed_;
     if (fullscreen) toggleFullscreen();
     return true;
 }
 
-void WingdiPlatform::open() {
+void WingdiDisplay::open() {
     if (window_ == nullptr || open_) return;
     open_ = true;
     keys_.clear();
@@ -106,7 +106,7 @@ void WingdiPlatform::open() {
 
 // The one way down, from every way out: the game's end, a request to end,
 // a closed window, an exception, the destructor.
-void WingdiPlatform::close() {
+void WingdiDisplay::close() {
     open_ = false;
     beep_.close();
     if (window_ != nullptr) {
@@ -118,7 +118,7 @@ void WingdiPlatform::close() {
 
 // The client area's size changed, or the window was just shown: the
 // picture gets its place, and every line anew when its size changed.
-void WingdiPlatform::fitToClient() {
+void WingdiDisplay::fitToClient() {
     RECT client{};
     GetClientRect(window_, &client);
     if (view_.place(letterbox(client.right - client.left, client.bottom - client.top))) view_.scale(kEveryRow);
@@ -126,7 +126,7 @@ void WingdiPlatform::fitToClient() {
 }
 
 // Output lines [first, end) of the scaled picture, to their place.
-void WingdiPlatform::copyLines(HDC dc, int first, int end) {
+void WingdiDisplay::copyLines(HDC dc, int first, int end) {
     const PictureArea& area = view_.area();
     if (area.width <= 0 || end <= first) return;
     BITMAPINFO bits{};
@@ -141,7 +141,7 @@ void WingdiPlatform::copyLines(HDC dc, int first, int end) {
 }
 
 // The black bars, then the picture.
-void WingdiPlatform::paint(HDC dc) {
+void WingdiDisplay::paint(HDC dc) {
     RECT client{};
     GetClientRect(window_, &client);
     const PictureArea& area = view_.area();
@@ -155,7 +155,7 @@ void WingdiPlatform::paint(HDC dc) {
     copyLines(dc, 0, area.height);
 }
 
-void WingdiPlatform::present(const Grid& grid, int scrolledRows) {
+void WingdiDisplay::present(const Grid& grid, int scrolledRows) {
     if (!open_) return;
     pump();  // a pending resize changes where the picture goes
     if (window_ == nullptr) return;
@@ -168,7 +168,7 @@ void WingdiPlatform::present(const Grid& grid, int scrolledRows) {
     ReleaseDC(window_, dc);
 }
 
-void WingdiPlatform::wait(Waiting what, int milliseconds) {
+void WingdiDisplay::wait(Waiting what, int milliseconds) {
     if (!open_) return;
     // Waiting for a key: until a message brings one, however long. Waiting
     // for the clock: until the deadline; keys typed meanwhile are queued
@@ -192,7 +192,7 @@ void WingdiPlatform::wait(Waiting what, int milliseconds) {
 }
 
 // Every message waiting for the game's thread, handled.
-void WingdiPlatform::pump() {
+void WingdiDisplay::pump() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
@@ -200,12 +200,12 @@ void WingdiPlatform::pump() {
     }
 }
 
-bool WingdiPlatform::readKey(std::string& key) {
+bool WingdiDisplay::readKey(std::string& key) {
     pump();
     return keys_.pop(key);
 }
 
-LRESULT WingdiPlatform::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WingdiDisplay::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
         closeRequested_ = true;  // the game ends as after ESC, then closes the window
@@ -295,7 +295,7 @@ LRESULT WingdiPlatform::handle(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 // A key held down repeats as the game's key, but toggles full screen once.
-void WingdiPlatform::keyDown(WPARAM key, bool alt, bool repeated) {
+void WingdiDisplay::keyDown(WPARAM key, bool alt, bool repeated) {
     const WindowModifiers held{GetKeyState(VK_CONTROL) < 0, alt, GetKeyState(VK_SHIFT) < 0};
     const auto virtualKey = static_cast<std::uint16_t>(key);
     if (windowTogglesFullscreen(virtualKey, held)) {
@@ -305,13 +305,13 @@ void WingdiPlatform::keyDown(WPARAM key, bool alt, bool repeated) {
     queue(windowKeyDownText(virtualKey, held));
 }
 
-void WingdiPlatform::queue(std::string key) {
+void WingdiDisplay::queue(std::string key) {
     if (open_) keys_.push(std::move(key));
 }
 
 // F11 and Alt+Enter: the whole monitor without a frame, and back to the
 // window as it was.
-void WingdiPlatform::toggleFullscreen() {
+void WingdiDisplay::toggleFullscreen() {
     const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
     if (!fullscreen_) {
         MONITORINFO monitor{};
@@ -336,7 +336,7 @@ void WingdiPlatform::toggleFullscreen() {
 
 // The pointer over the picture: hidden for good in full screen; in a window
 // shown while it moves and hidden a moment after.
-void WingdiPlatform::showPointer(bool shown) {
+void WingdiDisplay::showPointer(bool shown) {
     if (window_ == nullptr) return;
     if (shown != pointerShown_) {
         pointerShown_ = shown;
@@ -353,12 +353,12 @@ void WingdiPlatform::showPointer(bool shown) {
         KillTimer(window_, kPointerTimer);
 }
 
-long WingdiPlatform::centisecondsSinceMidnight() { return localCentisecondsSinceMidnight(); }
+long WingdiDisplay::centisecondsSinceMidnight() { return localCentisecondsSinceMidnight(); }
 
-void WingdiPlatform::beep() {
+void WingdiDisplay::beep() {
     if (open_ && window_ != nullptr && beep_.beep()) SetTimer(window_, kBeepTimer, WingdiBeep::kMilliseconds, nullptr);
 }
 
-int WingdiPlatform::pendingSignal() { return firstEndRequest(); }
+int WingdiDisplay::pendingSignal() { return firstEndRequest(); }
 
-bool WingdiPlatform::endRequested() { return closeRequested_; }
+bool WingdiDisplay::endRequested() { return closeRequested_; }

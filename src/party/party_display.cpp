@@ -1,5 +1,5 @@
 // The party's display wrapper.
-#include "party/party_platform.h"
+#include "party/party_display.h"
 
 #include "party/party_screen.h"
 
@@ -10,13 +10,13 @@ constexpr int kKeySlice = 5;
 constexpr int kJoiningSlice = 50;
 }  // namespace
 
-PartyPlatform::PartyPlatform(std::unique_ptr<Platform> display, std::unique_ptr<PartyShared> shared,
+PartyDisplay::PartyDisplay(std::unique_ptr<Display> display, std::unique_ptr<PartyShared> shared,
                              std::unique_ptr<PartyServer> server, std::string link)
     : display_(std::move(display)), shared_(std::move(shared)), server_(std::move(server)), link_(std::move(link)) {}
 
-PartyPlatform::~PartyPlatform() { close(); }
+PartyDisplay::~PartyDisplay() { close(); }
 
-void PartyPlatform::open() {
+void PartyDisplay::open() {
     display_->open();
     showJoiningScreen();
 }
@@ -24,9 +24,9 @@ void PartyPlatform::open() {
 // The joining screen until a key on the computer or the first phone's
 // "Iniziamo"; redrawn whenever a player joins. A signal or the display's own
 // end request leaves it at once, for the game to see at its first wait.
-void PartyPlatform::showJoiningScreen() {
+void PartyDisplay::showJoiningScreen() {
     Console con;
-    con.platform = display_.get();
+    con.display = display_.get();
     long shown = -1;
     for (;;) {
         std::vector<Joined> joined;
@@ -60,7 +60,7 @@ void PartyPlatform::showJoiningScreen() {
     server_->changed();
 }
 
-void PartyPlatform::close() {
+void PartyDisplay::close() {
     if (closed_) return;
     closed_ = true;
     display_->close();
@@ -71,7 +71,7 @@ void PartyPlatform::close() {
     server_->stop();
 }
 
-void PartyPlatform::collect() {
+void PartyDisplay::collect() {
     std::string key;
     while (display_->readKey(key)) keys_.push(key);
     std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -83,7 +83,7 @@ void PartyPlatform::collect() {
     if (table.endAsked()) endAsked_ = true;
 }
 
-void PartyPlatform::wait(Waiting what, int milliseconds) {
+void PartyDisplay::wait(Waiting what, int milliseconds) {
     // Without a seated phone no key but the keyboard's can come: the
     // display waits as it always does.
     if (what == Waiting::ForClock || !phones_) {
@@ -107,14 +107,14 @@ void PartyPlatform::wait(Waiting what, int milliseconds) {
     }
 }
 
-bool PartyPlatform::readKey(std::string& key) {
+bool PartyDisplay::readKey(std::string& key) {
     collect();
     return keys_.pop(key);
 }
 
-bool PartyPlatform::endRequested() { return endAsked_ || display_->endRequested(); }
+bool PartyDisplay::endRequested() { return endAsked_ || display_->endRequested(); }
 
-void PartyPlatform::tell(const Turn& turn) {
+void PartyDisplay::tell(const Turn& turn) {
     display_->tell(turn);
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);

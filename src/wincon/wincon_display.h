@@ -2,7 +2,7 @@
 // own, each cell its code page 437 glyph in Unicode in the PC colour, keys
 // read with ReadConsoleInputW as PC key texts, the time of day and the bell.
 //
-// Invariants: one WinconPlatform per process. The game draws inside the
+// Invariants: one WinconDisplay per process. The game draws inside the
 // part of the player's screen buffer that the console window shows; that
 // part and everything else the game changes (the input mode, the colour
 // table, the cursor) is saved by start() and put back by the one restore
@@ -15,17 +15,17 @@
 #include <string>
 
 #include "console/grid.h"
-#include "console/platform.h"
+#include "console/display.h"
 #include "pc/pc_key_buffer.h"
 #include "start/start.h"
 #include "wincon/wincon_windows.h"
 
-class WinconPlatform : public Platform {
+class WinconDisplay : public Display {
 public:
-    WinconPlatform() = default;
-    WinconPlatform(const WinconPlatform&) = delete;
-    WinconPlatform& operator=(const WinconPlatform&) = delete;
-    ~WinconPlatform() override;
+    WinconDisplay() = default;
+    WinconDisplay(const WinconDisplay&) = delete;
+    WinconDisplay& operator=(const WinconDisplay&) = delete;
+    ~WinconDisplay() override;
 
     // Checks that standard input and output are a console of at least
     // 80 x 25 and saves what the game will change. On failure returns false

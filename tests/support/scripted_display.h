@@ -1,4 +1,4 @@
-// A platform for tests. Keys are handed over only while the game waits: a
+// A display for tests. Keys are handed over only while the game waits: a
 // pressed key when it waits for a key, a pause key when it waits for the
 // clock; typed-ahead keys arrive together with the key before them. The clock
 // is virtual: it moves one hundredth of a second per reading, and a wait for
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
+#include "console/display.h"
 
 struct ScriptEnded {
     Waiting waiting;  // what the game was waiting for when the script ran out
 };
 
-class ScriptedPlatform : public Platform {
+class ScriptedDisplay : public Display {
 public:
     // A key pressed while the game waits for a key.
     void press(const std::string& key);
