@@ -34,6 +34,10 @@ Cases:
   file      the page opened as a file
   plain     a browser without WebAssembly's vectors runs the plain module,
             and its service worker keeps that one alone
+  faults    each way the module can come wrong told by its own message (cut
+            short, a wrong version, another program's module, an error page,
+            a dropped connection after a policy report, a policy refusing
+            the request or WebAssembly); a bad module once asked afresh
   integrity the service worker keeps no bad file: an error page or a file
             cut short served as the .wasm while it installs, a corrupted
             entry in its cache; each time a reload and "Nuova partita" play
@@ -971,7 +975,7 @@ async def case_strict(args, chromium, server):
     # wrong files, not a security policy.
     with StaticServer(args.site, replaced={"amoricompatibilimetro.wasm": b"<html>Not here</html>"}) as srv:
         said = await message(srv, over)
-        assert "non sono della stessa versione" in said, said
+        assert "manda un'altra cosa" in said, said
     with StaticServer(args.site, headers={"Content-Security-Policy": "default-src 'self'"}) as srv:
         said = await message(srv, over)
         assert "wasm-unsafe-eval" in said, said
@@ -1228,7 +1232,62 @@ async def case_integrity(args, chromium, server):
         await page.close()
 
 
-CASES = {"integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
+# A report of the policy, from a picture the policy refuses, as an earlier
+# and unrelated refusal.
+REFUSED_PICTURE_JS = """document.addEventListener('DOMContentLoaded', () => {
+  new Image().src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw='; });"""
+
+
+async def case_faults(args, chromium, server):
+    from devtools import StaticServer
+    module = "amoricompatibilimetro.wasm"
+    with open(os.path.join(args.site, module), "rb") as f:
+        body = f.read()
+    policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+    always = 8  # more answers than the page asks for
+    # (what, the module's answers, headers, script before the page, the
+    # message's words, the module's requests: the first and the one asked
+    # afresh, or one for a refusal)
+    table = [
+        ("cut short", [body[:len(body) // 2]] * always, {}, None, "arriva rovinato", 3),
+        ("a wrong version field", [body[:4] + b"\x02\0\0\0" + body[8:]] * always, {}, None, "arriva rovinato", 3),
+        ("another program's module", [b"\0asm\x01\0\0\0"] * always, {}, None, "non è quello di questo gioco", 3),
+        ("an error page", [b"<html><body>Bad Gateway</body></html>"] * always, {}, None, "manda un'altra cosa", 3),
+        ("a dropped connection after a policy report", ["drop"] * always, {"Content-Security-Policy": policy},
+         REFUSED_PICTURE_JS, "la rete non risponde", 1),
+        ("a policy refusing the module's request", [], {"Content-Security-Policy": policy + "; connect-src 'none'"},
+         None, "connect-src", 0),
+        ("a policy refusing WebAssembly", [], {"Content-Security-Policy": "default-src 'self'"}, None,
+         "wasm-unsafe-eval", 1),
+    ]
+    over = ("document.body && document.body.dataset.state === 'over' && "
+            "document.getElementById('over-text').textContent")
+    problems = []
+    for what, answers, headers, before, words, asked in table:
+        with StaticServer(args.site, faults={module: answers}, headers=headers) as srv:
+            page = await open_page(chromium, srv.url + "index.html", before_load=[before] if before else [])
+            said = await page.wait_for(over, 20, "the page's explanation of " + what)
+            refused = await page.evaluate("window.amoriPage.policyRefused")
+            await page.close()
+            requests = [p for p in srv.handler.requests if p == "/" + module]
+        print("%-44s %d requests for the module: %s" % (what, len(requests), said))
+        if words not in said:
+            problems.append("%s: said %r" % (what, said))
+        if len(requests) != asked:
+            problems.append("%s: the module asked for %d times, not %d" % (what, len(requests), asked))
+        if before and not refused:
+            problems.append("%s: no policy report came first, so nothing was tested" % what)
+    assert not problems, "\n".join(problems)
+    # Cut short once: asked afresh, the game plays, and nothing is said.
+    with StaticServer(args.site, faults={module: [body[:len(body) // 2]]}) as srv:
+        page = await open_page(chromium, srv.url + "index.html")
+        await wait_playing(page)
+        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+        await page.close()
+    print("a module cut short once: asked afresh, the game plays")
+
+
+CASES = {"faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
          "landscape": case_landscape, "tablet": case_tablet, "screens": case_screens, "sizes": case_sizes, "offline": case_offline,
          "strict": case_strict, "download": case_download, "update": case_update, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 
