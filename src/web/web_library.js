@@ -57,10 +57,32 @@ var AmoriWebLibrary = {
 
     install: function() {
       if (typeof document === 'undefined') return;  // a worker of the module with threads
+      AmoriWeb.trustScripts();
 #if !USE_PTHREADS
       if (AmoriWeb.handOverToThreads()) return;
 #endif
       AmoriWeb.start();
+    },
+
+    // Where the site's policy requires Trusted Types for scripts, every URL
+    // of a script given to the browser (the module with threads' script and
+    // its workers', the service worker) must come through a policy: this
+    // default one vouches for the site's own scripts alone (same origin,
+    // .js) and for nothing else (no HTML, no script text). Emscripten's
+    // glue starts the workers with plain strings, which the default policy
+    // is the one way to reach.
+    trustScripts: function() {
+      if (!self.trustedTypes || self.trustedTypes.defaultPolicy) return;
+      try {
+        self.trustedTypes.createPolicy('default', {
+          createScriptURL: function(url) {
+            var parsed = new URL(url, location.href);
+            return parsed.origin === location.origin && /\.js$/.test(parsed.pathname) ? parsed.href : null;
+          },
+        });
+      } catch (e) {
+        // the site's policy names the policies it allows, and not this one
+      }
     },
 
 #if !USE_PTHREADS

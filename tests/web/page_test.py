@@ -38,6 +38,10 @@ Cases:
             short, a wrong version, another program's module, an error page,
             a dropped connection after a policy report, a policy refusing
             the request or WebAssembly); a bad module once asked afresh
+  trusted   the page's own policy in force; under a policy requiring Trusted
+            Types for scripts the page registers its service worker, hands
+            over to the module with threads and its workers, plays offline,
+            and nothing is refused or logged
   integrity the service worker keeps no bad file: an error page or a file
             cut short served as the .wasm while it installs, a corrupted
             entry in its cache; each time a reload and "Nuova partita" play
@@ -1287,7 +1291,44 @@ async def case_faults(args, chromium, server):
     print("a module cut short once: asked afresh, the game plays")
 
 
-CASES = {"faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
+async def case_trusted(args, chromium, server):
+    from devtools import StaticServer
+    # The page brings its own policy, as strict as the strict case's.
+    with open(os.path.join(args.site, "index.html")) as f:
+        html = f.read()
+    shipped = html.split('http-equiv="Content-Security-Policy" content="', 1)[1].split('"', 1)[0]
+    for rule in STRICT_POLICY.split("; "):
+        assert rule in shipped, (rule, shipped)
+    logged_js = ("Runtime.consoleAPICalled", "Runtime.exceptionThrown", "Log.entryAdded")
+
+    def logged(page):
+        return [json.dumps(e["params"])[:300] for e in page.events if e["method"] in logged_js
+                and "willReadFrequently" not in json.dumps(e["params"])]
+    with StaticServer(args.site, headers={"Content-Security-Policy": "require-trusted-types-for 'script'"}) as site:
+        page = await open_page(chromium, site.url)
+        await wait_playing(page)
+        await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)", 30,
+                            "the service worker to control the page")
+        assert await page.evaluate("!!window.trustedTypes && !!trustedTypes.defaultPolicy"), "no policy"
+        # Isolated by its worker's answers, the page hands over to the
+        # module with threads, whose workers load their module's script.
+        await reload(page)
+        await page.wait_for("window.amoriPage.threads && window.amoriPage.loadedWorkers > 0", 30,
+                            "the draw's workers")
+        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+        assert not logged(page) and not await page.evaluate("window.amoriPage.policyRefused"), logged(page)
+        # Nothing else goes through: a script's URL of another origin.
+        refused = await page.evaluate("""(() => { const s = document.createElement('script');
+            try { s.src = 'https://example.invalid/x.js'; return false; } catch (e) { return e instanceof TypeError; } })()""")
+        assert refused, "the page's policy let another origin's script through"
+        page.events.clear()
+        await play_offline(page, args, site)
+        assert not logged(page) and not await page.evaluate("window.amoriPage.policyRefused"), logged(page)
+        print("under Trusted Types: the service worker, the workers of threads, offline play; nothing logged")
+        await page.close()
+
+
+CASES = {"trusted": case_trusted, "faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
          "landscape": case_landscape, "tablet": case_tablet, "screens": case_screens, "sizes": case_sizes, "offline": case_offline,
          "strict": case_strict, "download": case_download, "update": case_update, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 
