@@ -17,7 +17,12 @@
 // takes to the end, a game is in progress: the screen is kept on and leaving
 // the page asks first. A new version of the page, once its service worker
 // has taken over, is announced in one line (#update) on the setup screen
-// and the end page, never while a game is in progress.
+// and the end page, never while a game is in progress. A game that cannot
+// start says its one cause (problems: a missing file, another body in the
+// module's place, a broken module, another program's module, files of two
+// builds, a policy refusing the request or WebAssembly, the network), each
+// told from what failed, never from an unrelated earlier event; files that
+// came wrong are asked for afresh once before the page says so.
 var AmoriWebLibrary = {
   $AmoriWeb__postset: 'AmoriWeb.install();',
 #if USE_PTHREADS
@@ -37,6 +42,7 @@ var AmoriWebLibrary = {
     area: null,
     picture: [0, 0, 0, 0],
     policyRefused: false,
+    refused: [],  // the addresses the site's policy refused
     threads: false,
     firstPictureAt: -1,
     presents: 0,
@@ -51,10 +57,32 @@ var AmoriWebLibrary = {
 
     install: function() {
       if (typeof document === 'undefined') return;  // a worker of the module with threads
+      AmoriWeb.trustScripts();
 #if !USE_PTHREADS
       if (AmoriWeb.handOverToThreads()) return;
 #endif
       AmoriWeb.start();
+    },
+
+    // Where the site's policy requires Trusted Types for scripts, every URL
+    // of a script given to the browser (the module with threads' script and
+    // its workers', the service worker) must come through a policy: this
+    // default one vouches for the site's own scripts alone (same origin,
+    // .js) and for nothing else (no HTML, no script text). Emscripten's
+    // glue starts the workers with plain strings, which the default policy
+    // is the one way to reach.
+    trustScripts: function() {
+      if (!self.trustedTypes || self.trustedTypes.defaultPolicy) return;
+      try {
+        self.trustedTypes.createPolicy('default', {
+          createScriptURL: function(url) {
+            var parsed = new URL(url, location.href);
+            return parsed.origin === location.origin && /\.js$/.test(parsed.pathname) ? parsed.href : null;
+          },
+        });
+      } catch (e) {
+        // the site's policy names the policies it allows, and not this one
+      }
     },
 
 #if !USE_PTHREADS
@@ -123,7 +151,10 @@ var AmoriWebLibrary = {
       window.addEventListener('keydown', AmoriWeb.onKeyDown, true);
       window.addEventListener('beforeunload', AmoriWeb.onBeforeUnload);
       document.addEventListener('visibilitychange', AmoriWeb.holdScreen);
-      document.addEventListener('securitypolicyviolation', function() { AmoriWeb.policyRefused = true; });
+      document.addEventListener('securitypolicyviolation', function(event) {
+        AmoriWeb.policyRefused = true;
+        AmoriWeb.refused.push(event.blockedURI);
+      });
       AmoriWeb.listen('fullscreen', 'click', AmoriWeb.toggleFullscreen);
       AmoriWeb.listen('keys-toggle', 'click', AmoriWeb.toggleKeys);
       AmoriWeb.listen('again', 'click', AmoriWeb.newGame);
@@ -232,6 +263,14 @@ var AmoriWebLibrary = {
 #else
       var asked = fetch(file, {credentials: 'same-origin'});
 #endif
+      var failed = function(problem) {
+        AmoriWeb.whyNot(problem, file).then(function(cause) {
+          // Files that are not this build's: asked for afresh once, past
+          // every cache, before the page says so.
+          if (AmoriWeb.wrongFiles.indexOf(cause) >= 0 && AmoriWeb.askAfresh(file)) return;
+          AmoriWeb.cannotStart(cause);
+        });
+      };
       asked.then(function(response) {
         if (!response.ok) return Promise.reject({missing: response.status});
         if (!WebAssembly.instantiateStreaming || !/^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
@@ -247,14 +286,87 @@ var AmoriWebLibrary = {
         // file:// where fetch() refuses it, or no network
         return AmoriWeb.readLocally(file).then(fromBytes);
       }).then(function(result) {
-        receiveInstance(result.instance, result.module);  // the module, for the workers of threads
-      }, function(problem) {
-        AmoriWeb.cannotStart(problem && problem.missing ? 'missing' :
-                             problem && problem.notModule ? 'mismatch' :
-                             problem instanceof WebAssembly.CompileError || AmoriWeb.policyRefused ? 'policy' :
-                             problem instanceof WebAssembly.LinkError ? 'mismatch' : 'network');
-      });
+        if (!AmoriWeb.isGame(result.module)) return Promise.reject({foreign: true});
+        return result;
+      }).then(function(result) {
+        try {
+          receiveInstance(result.instance, result.module);  // the module, for the workers of threads
+        } catch (problem) {
+          failed({foreign: true});  // its exports are not what this script expects
+          throw problem;
+        }
+      }, failed);
       return {};
+    },
+
+    // The causes that mean the files came wrong, not that they were refused.
+    wrongFiles: ['notModule', 'broken', 'mismatch', 'foreign'],
+
+    // The exports the page's script calls: a module without them is another
+    // program's, however valid.
+    isGame: function(module) {
+      var names = WebAssembly.Module.exports(module).map(function(entry) { return entry.name; });
+      return ['main', 'amori_web_key', 'amori_web_resize', 'amori_web_grid_text'].every(function(name) {
+        return names.indexOf(name) >= 0;
+      });
+    },
+
+    // Why the module did not start, as one of the problems' names. A module
+    // that does not compile is a broken file unless the site's policy
+    // forbids WebAssembly itself, which the smallest module then tells; a
+    // request that failed is a refusal only where the policy refused that
+    // very file, otherwise the network.
+    whyNot: function(problem, file) {
+      if (problem && problem.missing) return Promise.resolve('missing');
+      if (problem && problem.notModule) return Promise.resolve('notModule');
+      if (problem && problem.foreign) return Promise.resolve('foreign');
+      if (problem instanceof WebAssembly.LinkError) return Promise.resolve('mismatch');
+      if (problem instanceof WebAssembly.CompileError) {
+        return WebAssembly.compile(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])).then(function() {
+          return 'broken';
+        }, function() {
+          return 'policy';
+        });
+      }
+      var url = new URL(file, location.href).href;
+      // The report of a refusal comes as a task of its own, after the
+      // failure itself.
+      return new Promise(function(resolve) { setTimeout(resolve, 200); }).then(function() {
+        return AmoriWeb.refused.indexOf(url) >= 0 ? 'policyFetch' : 'network';
+      });
+    },
+
+    // Drops the page's script and module from the service worker's caches
+    // and asks the server for them past the HTTP cache, then loads the page
+    // again; once a session until the game starts, so a server that keeps
+    // sending the wrong files gets its message.
+    askAfresh: function(file) {
+      try {
+        if (sessionStorage.getItem('amori-afresh')) return false;
+        sessionStorage.setItem('amori-afresh', '1');
+      } catch (e) {
+        return false;  // no memory across the reload: it could never stop
+      }
+      var files = [new URL(file, location.href).href];
+      for (var i = 0; i < document.scripts.length; ++i) {
+        if (document.scripts[i].src) files.push(document.scripts[i].src);
+      }
+      var dropped = !self.caches ? Promise.resolve() : caches.keys().then(function(names) {
+        return Promise.all(names.filter(function(name) { return name.indexOf('amoricompatibilimetro-') === 0; })
+          .map(function(name) {
+            return caches.open(name).then(function(cache) {
+              return Promise.all(files.map(function(url) { return cache.delete(url); }));
+            });
+          }));
+      });
+      dropped.catch(function() {}).then(function() {
+        return Promise.all(files.map(function(url) {
+          return fetch(url, {cache: 'reload', credentials: 'same-origin'}).then(function(response) {
+            return response.arrayBuffer();
+          }).catch(function() {});
+        }));
+      }).then(function() { location.reload(); });
+      return true;
     },
 
     readLocally: function(file) {
@@ -280,6 +392,15 @@ var AmoriWebLibrary = {
       policy: 'Il browser non lascia partire il gioco: le regole di sicurezza del sito ' +
               '(Content-Security-Policy) vietano il suo WebAssembly. Chi gestisce il sito deve ' +
               'aggiungere \'wasm-unsafe-eval\' a script-src.',
+      policyFetch: 'Il browser non lascia scaricare il gioco: le regole di sicurezza del sito ' +
+                   '(Content-Security-Policy) vietano di leggere il suo file .wasm. Chi gestisce il sito ' +
+                   'deve permettere \'self\' in connect-src.',
+      notModule: 'Al posto del file .wasm del gioco il server manda un\'altra cosa (forse una pagina di ' +
+                 'errore): copiate sul server tutta la cartella del gioco, poi ricaricate la pagina.',
+      broken: 'Il file .wasm del gioco arriva rovinato (incompleto o danneggiato): copiatelo di nuovo ' +
+              'sul server, poi ricaricate la pagina.',
+      foreign: 'Il file .wasm sul server non è quello di questo gioco: copiate di nuovo tutta la ' +
+               'cartella del gioco, poi ricaricate la pagina.',
       mismatch: 'I file del gioco sul server non sono della stessa versione: copiate di nuovo tutta ' +
                 'la cartella del gioco, poi ricaricate la pagina.',
       network: 'Il gioco non si è caricato: la rete non risponde. Controllate la connessione, poi ' +
@@ -767,6 +888,10 @@ var AmoriWebLibrary = {
 #endif
   amori_web_open__deps: ['$AmoriWeb'],
   amori_web_open: function() {
+    try {
+      sessionStorage.removeItem('amori-afresh');  // this build's files came whole
+    } catch (e) {
+    }
     AmoriWeb.setState('playing');
     AmoriWeb.applyArea();
     AmoriWeb.registerWorker();

@@ -11,9 +11,11 @@ times the tests' patience (testkit.patient).
 import asyncio
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,6 +34,30 @@ CHROMIUM_FLAGS = [
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
 ]
+
+
+def reseal(worker, bodies):
+    """The service worker's text with the sizes and hashes of the files
+    given (name: body) as a build writes them, so that a site changed by a
+    test is still a whole build to its worker."""
+    for name, body in bodies.items():
+        entry = '"%s": [%d, "%s"]' % (name, len(body), hashlib.sha256(body).hexdigest())
+        worker, count = re.subn(r'"%s": \[\d+, "[0-9a-f]+"\]' % re.escape(name), lambda _: entry, worker)
+        assert count == 1, "%s is not in the service worker's list" % name
+    return worker
+
+
+def reseal_site(folder, names=("index.html",)):
+    """Rewrites the site's sw.js for the files named, changed in place."""
+    path = os.path.join(folder, "sw.js")
+    bodies = {}
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            bodies[name] = f.read()
+    with open(path) as f:
+        worker = f.read()
+    with open(path, "w") as f:
+        f.write(reseal(worker, bodies))
 
 
 class CountingWriter:
@@ -54,8 +80,12 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     names files answered with 404; `replaced` maps names to other bodies sent
     in their place; `headers` go with every answer; `extra` maps names to
     (type, body) served beside the folder's files, and `inject` is markup
-    put at the start of the page's head, as the file is now. `served` records
-    each answer as (path, status, bytes sent, headers and body)."""
+    put at the start of the page's head, as the file is now (and the service
+    worker's list of files told of it). `faults` maps names to a list of
+    answers for their first requests, one each, in order: None for the file,
+    bytes for another body (sent as the file's type), or "drop" for half the
+    file sent under the whole file's length and the connection closed.
+    `served` records each answer as (path, status, bytes sent)."""
     delay_wasm = 0.0
     requests = []
     served = []
@@ -64,6 +94,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     headers_to_send = {}
     extra = {}
     inject = b""
+    faults = {}
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
@@ -85,6 +116,11 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         if self.path.endswith(".wasm") and self.delay_wasm:
             time.sleep(self.delay_wasm)
         name = self.path.split("?")[0].lstrip("/")
+        faults = self.faults.get(name)
+        fault = faults.pop(0) if faults else None
+        if fault is not None:
+            self.send_fault(name, fault)
+            return
         if name in self.missing:
             self.send_error(404)
             return
@@ -100,10 +136,35 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.send_body(*self.extra[name])
             return
         if self.inject and name in ("", "index.html"):
-            with open(os.path.join(self.directory, "index.html"), "rb") as f:
-                self.send_body("text/html", f.read().replace(b"<head>", b"<head>" + self.inject, 1))
+            self.send_body("text/html", self.injected_page())
+            return
+        if self.inject and name == "sw.js":
+            with open(os.path.join(self.directory, "sw.js")) as f:
+                worker = reseal(f.read(), {"index.html": self.injected_page()})
+            self.send_body("text/javascript", worker.encode())
             return
         super().do_GET()
+
+    def injected_page(self):
+        with open(os.path.join(self.directory, "index.html"), "rb") as f:
+            return f.read().replace(b"<head>", b"<head>" + self.inject, 1)
+
+    def send_fault(self, name, fault):
+        content_type = self.guess_type(name)
+        if fault == "drop":
+            with open(os.path.join(self.directory, name), "rb") as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        self.send_body(content_type, fault)
 
     def send_body(self, content_type, body):
         self.send_response(200)
@@ -123,12 +184,13 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 class StaticServer:
     def __init__(self, folder, delay_wasm=0.0, missing=(), headers=None, replaced=None, extra=None,
-                 inject=b""):
+                 inject=b"", faults=None):
         handler = type("Handler", (QuietHandler,), {"delay_wasm": delay_wasm, "requests": [], "served": [],
                                                      "missing": tuple(missing),
                                                      "replaced": dict(replaced or {}),
                                                      "headers_to_send": dict(headers or {}),
-                                                     "extra": dict(extra or {}), "inject": inject})
+                                                     "extra": dict(extra or {}), "inject": inject,
+                                                     "faults": {k: list(v) for k, v in (faults or {}).items()}})
         self.handler = handler
         self.httpd = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(handler, directory=folder))

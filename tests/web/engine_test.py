@@ -145,6 +145,8 @@ async def case_update(args, engine, server):
     html = open(page_file).read()
     with open(page_file, "w") as f:
         f.write(html.replace("</body>", "<!-- the new build --></body>"))
+    from devtools import reseal_site
+    reseal_site(site)
     game, keys = Game(engine, Reference(args.reference, args.out)), Keyboard(engine)
     await game.wait_text("Quanti uomini ? (1-9)")
     await keys.char("1")

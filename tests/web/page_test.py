@@ -34,6 +34,18 @@ Cases:
   file      the page opened as a file
   plain     a browser without WebAssembly's vectors runs the plain module,
             and its service worker keeps that one alone
+  faults    each way the module can come wrong told by its own message (cut
+            short, a wrong version, another program's module, an error page,
+            a dropped connection after a policy report, a policy refusing
+            the request or WebAssembly); a bad module once asked afresh
+  trusted   the page's own policy in force; under a policy requiring Trusted
+            Types for scripts the page registers its service worker, hands
+            over to the module with threads and its workers, plays offline,
+            and nothing is refused or logged
+  integrity the service worker keeps no bad file: an error page or a file
+            cut short served as the .wasm while it installs, a corrupted
+            entry in its cache; each time a reload and "Nuova partita" play
+            offline after
 Exits 77, which CTest counts as skipped, only when Chromium, the built page
 or the DevTools client is missing.
 
@@ -698,7 +710,7 @@ async def case_sizes(args, chromium, server):
 
 async def case_offline(args, chromium, server):
     from page_game import Keyboard
-    from devtools import StaticServer
+    from devtools import StaticServer, reseal_site
     # A new build's worker takes over and leaves only its own cache.
     copy = os.path.join(args.out, "site")
     shutil.rmtree(copy, ignore_errors=True)
@@ -716,6 +728,7 @@ async def case_offline(args, chromium, server):
         html = open(page_file).read()
         with open(page_file, "w") as f:
             f.write(html.replace("</body>", "<!-- the new build --></body>"))
+        reseal_site(copy)
         await page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
         await page.wait_for("%s.then(k => k === 'amoricompatibilimetro-new%s')" % (caches_js, version), 20,
                             "the new build's cache alone")
@@ -829,6 +842,7 @@ async def case_download(args, chromium, server):
 
 
 def rebuild(site, name):
+    from devtools import reseal_site
     """The site as a new build of it: another version, and a page marked
     with the build's name."""
     worker_file, page_file = os.path.join(site, "sw.js"), os.path.join(site, "index.html")
@@ -840,6 +854,7 @@ def rebuild(site, name):
         html = f.read()
     with open(page_file, "w") as f:
         f.write(html.replace("</body>", "<!-- build %s --></body>" % name))
+    reseal_site(site)
     return "amoricompatibilimetro-" + name + version
 
 
@@ -964,7 +979,7 @@ async def case_strict(args, chromium, server):
     # wrong files, not a security policy.
     with StaticServer(args.site, replaced={"amoricompatibilimetro.wasm": b"<html>Not here</html>"}) as srv:
         said = await message(srv, over)
-        assert "non sono della stessa versione" in said, said
+        assert "manda un'altra cosa" in said, said
     with StaticServer(args.site, headers={"Content-Security-Policy": "default-src 'self'"}) as srv:
         said = await message(srv, over)
         assert "wasm-unsafe-eval" in said, said
@@ -1132,7 +1147,188 @@ async def case_plain(args, chromium, server):
         await page.close()
 
 
-CASES = {"title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
+# The service worker's kept copy of a file, as the SHA-256 of its body.
+KEPT_DIGEST_JS = """caches.keys().then(k => caches.open(k[0])).then(c => c.match(%r))
+  .then(r => r ? r.arrayBuffer().then(b => crypto.subtle.digest('SHA-256', b))
+                 .then(d => Array.from(new Uint8Array(d)).map(x => x.toString(16).padStart(2, '0')).join(''))
+               : 'none')"""
+
+# A wrong body written over a kept file, as a damaged disk or a broken
+# browser would leave it.
+CORRUPT_ENTRY_JS = """caches.keys().then(k => caches.open(k[0])).then(c => c.match(%r).then(r =>
+  c.put(%r, new Response(new Uint8Array(r.headers.get('Content-Length') | 0 || 1000).fill(0x61),
+                         {headers: r.headers})))).then(() => true)"""
+
+
+async def play_offline(page, args, server):
+    """With the server gone and the HTTP cache emptied, a reload and "Nuova
+    partita" each start a game."""
+    from page_game import Keyboard
+    server.stop()
+    await page.send("Network.enable")
+    await page.send("Network.clearBrowserCache")
+    await page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                    uploadThroughput=-1)
+    await reload(page)
+    game, keys = new_game(page, args), Keyboard(page)
+    await game.wait_text("Quanti uomini ? (1-9)")
+    await keys.char("1")
+    await game.wait_text("Uomini: 1")
+    await keys.char("1")
+    await game.wait_text("Risposta: 10")
+    await keys.escape()
+    await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+    await reload(page, "document.getElementById('again').click(), true")
+    await game.wait_text("Quanti uomini ? (1-9)")
+    await page.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                    uploadThroughput=-1)
+
+
+async def case_integrity(args, chromium, server):
+    from devtools import StaticServer
+    module = "amoricompatibilimetro.wasm"
+    with open(os.path.join(args.site, module), "rb") as f:
+        body = f.read()
+    good = hashlib.sha256(body).hexdigest()
+    controlled = "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)"
+    # The page's own request for the module is answered well, the service
+    # worker's first one while it installs badly: each origin (a server of
+    # its own) a worker and caches of its own.
+    for name, bad in (("an error page", b"<html><body>502 Bad Gateway</body></html>"),
+                      ("the module cut short", body[:len(body) // 2])):
+        with StaticServer(args.site, faults={module: [None, bad]}) as site:
+            page = await open_page(chromium, site.url)
+            await wait_playing(page)
+            await page.wait_for(controlled, 30, "the service worker to control the page")
+            kept = await page.wait_for(KEPT_DIGEST_JS % module, 10, "the kept module")
+            asked = [s for s in site.handler.served if s[0] == "/" + module]
+            assert kept == good, "%s was kept as the module (%s)" % (name, asked)
+            assert len(asked) == 3, ("the bad answer not asked for again", asked)
+            await play_offline(page, args, site)
+            print("%s served as the module while the worker installed: asked again, the right one "
+                  "kept, offline play" % name)
+            await page.close()
+    # Kept entries corrupted: each dropped and fetched again as it is next
+    # asked for (the page and its script by a reload, the module, which an
+    # isolated page no longer runs, by a request of the page's own), and
+    # the page plays, then offline too.
+    with StaticServer(args.site) as site:
+        page = await open_page(chromium, site.url)
+        await wait_playing(page)
+        await page.wait_for(controlled, 30, "the service worker to control the page")
+        await page.wait_for(KEPT_DIGEST_JS % module + ".then(d => d !== 'none')", 10, "the kept module")
+        files = {"./": "index.html", "amoricompatibilimetro.js": "amoricompatibilimetro.js", module: module}
+        for key in files:
+            await page.evaluate(CORRUPT_ENTRY_JS % (key, key))
+            assert await page.evaluate(KEPT_DIGEST_JS % key) != "none", key
+        await reload(page)
+        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+        served = await page.evaluate("""fetch(%r).then(r => r.arrayBuffer()).then(b => crypto.subtle.digest('SHA-256', b))
+            .then(d => Array.from(new Uint8Array(d)).map(x => x.toString(16).padStart(2, '0')).join(''))""" % module)
+        assert served == good, "the corrupted module served"
+        for key, name in files.items():
+            with open(os.path.join(args.site, name), "rb") as f:
+                want = hashlib.sha256(f.read()).hexdigest()
+            await page.wait_for(KEPT_DIGEST_JS % key + ".then(d => d === %r)" % want, 10, key + " kept again")
+        await play_offline(page, args, site)
+        print("corrupted entries in the cache (the page, its script, the module): dropped, fetched again, "
+              "offline play")
+        await page.close()
+
+
+# A report of the policy, from a picture the policy refuses, as an earlier
+# and unrelated refusal.
+REFUSED_PICTURE_JS = """document.addEventListener('DOMContentLoaded', () => {
+  new Image().src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw='; });"""
+
+
+async def case_faults(args, chromium, server):
+    from devtools import StaticServer
+    module = "amoricompatibilimetro.wasm"
+    with open(os.path.join(args.site, module), "rb") as f:
+        body = f.read()
+    policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+    always = 8  # more answers than the page asks for
+    # (what, the module's answers, headers, script before the page, the
+    # message's words, the module's requests: the first and the one asked
+    # afresh, or one for a refusal)
+    table = [
+        ("cut short", [body[:len(body) // 2]] * always, {}, None, "arriva rovinato", 3),
+        ("a wrong version field", [body[:4] + b"\x02\0\0\0" + body[8:]] * always, {}, None, "arriva rovinato", 3),
+        ("another program's module", [b"\0asm\x01\0\0\0"] * always, {}, None, "non è quello di questo gioco", 3),
+        ("an error page", [b"<html><body>Bad Gateway</body></html>"] * always, {}, None, "manda un'altra cosa", 3),
+        ("a dropped connection after a policy report", ["drop"] * always, {"Content-Security-Policy": policy},
+         REFUSED_PICTURE_JS, "la rete non risponde", 1),
+        ("a policy refusing the module's request", [], {"Content-Security-Policy": policy + "; connect-src 'none'"},
+         None, "connect-src", 0),
+        ("a policy refusing WebAssembly", [], {"Content-Security-Policy": "default-src 'self'"}, None,
+         "wasm-unsafe-eval", 1),
+    ]
+    over = ("document.body && document.body.dataset.state === 'over' && "
+            "document.getElementById('over-text').textContent")
+    problems = []
+    for what, answers, headers, before, words, asked in table:
+        with StaticServer(args.site, faults={module: answers}, headers=headers) as srv:
+            page = await open_page(chromium, srv.url + "index.html", before_load=[before] if before else [])
+            said = await page.wait_for(over, 20, "the page's explanation of " + what)
+            refused = await page.evaluate("window.amoriPage.policyRefused")
+            await page.close()
+            requests = [p for p in srv.handler.requests if p == "/" + module]
+        print("%-44s %d requests for the module: %s" % (what, len(requests), said))
+        if words not in said:
+            problems.append("%s: said %r" % (what, said))
+        if len(requests) != asked:
+            problems.append("%s: the module asked for %d times, not %d" % (what, len(requests), asked))
+        if before and not refused:
+            problems.append("%s: no policy report came first, so nothing was tested" % what)
+    assert not problems, "\n".join(problems)
+    # Cut short once: asked afresh, the game plays, and nothing is said.
+    with StaticServer(args.site, faults={module: [body[:len(body) // 2]]}) as srv:
+        page = await open_page(chromium, srv.url + "index.html")
+        await wait_playing(page)
+        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+        await page.close()
+    print("a module cut short once: asked afresh, the game plays")
+
+
+async def case_trusted(args, chromium, server):
+    from devtools import StaticServer
+    # The page brings its own policy, as strict as the strict case's.
+    with open(os.path.join(args.site, "index.html")) as f:
+        html = f.read()
+    shipped = html.split('http-equiv="Content-Security-Policy" content="', 1)[1].split('"', 1)[0]
+    for rule in STRICT_POLICY.split("; "):
+        assert rule in shipped, (rule, shipped)
+    logged_js = ("Runtime.consoleAPICalled", "Runtime.exceptionThrown", "Log.entryAdded")
+
+    def logged(page):
+        return [json.dumps(e["params"])[:300] for e in page.events if e["method"] in logged_js
+                and "willReadFrequently" not in json.dumps(e["params"])]
+    with StaticServer(args.site, headers={"Content-Security-Policy": "require-trusted-types-for 'script'"}) as site:
+        page = await open_page(chromium, site.url)
+        await wait_playing(page)
+        await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)", 30,
+                            "the service worker to control the page")
+        assert await page.evaluate("!!window.trustedTypes && !!trustedTypes.defaultPolicy"), "no policy"
+        # Isolated by its worker's answers, the page hands over to the
+        # module with threads, whose workers load their module's script.
+        await reload(page)
+        await page.wait_for("window.amoriPage.threads && window.amoriPage.loadedWorkers > 0", 30,
+                            "the draw's workers")
+        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+        assert not logged(page) and not await page.evaluate("window.amoriPage.policyRefused"), logged(page)
+        # Nothing else goes through: a script's URL of another origin.
+        refused = await page.evaluate("""(() => { const s = document.createElement('script');
+            try { s.src = 'https://example.invalid/x.js'; return false; } catch (e) { return e instanceof TypeError; } })()""")
+        assert refused, "the page's policy let another origin's script through"
+        page.events.clear()
+        await play_offline(page, args, site)
+        assert not logged(page) and not await page.evaluate("window.amoriPage.policyRefused"), logged(page)
+        print("under Trusted Types: the service worker, the workers of threads, offline play; nothing logged")
+        await page.close()
+
+
+CASES = {"trusted": case_trusted, "faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
          "landscape": case_landscape, "tablet": case_tablet, "screens": case_screens, "sizes": case_sizes, "offline": case_offline,
          "strict": case_strict, "download": case_download, "update": case_update, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 
