@@ -25,24 +25,6 @@ bool hexToken(std::string_view t) {
     return std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 PhoneMessage parsePhoneMessage(std::string_view m) {
@@ -98,7 +80,7 @@ Text defaultPlayerName(int side, int seat) {
 
 std::string utf8FromCp437(const Text& text) {
     std::string out;
-    for (unsigned char c : text) appendUtf8(out, cp437Glyph(c));
+    for (unsigned char c : text) out += encodeUtf8(cp437Glyph(c));
     return out;
 }
 
