@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 
 #include "pc/pc_key_chart.h"
@@ -15,6 +16,14 @@ namespace {
 std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 
 constexpr PcModifier kModifiers[] = {PcModifier::None, PcModifier::Shift, PcModifier::Ctrl, PcModifier::Alt};
+
+// The row of an expected table for a virtual key, or nullptr.
+template <class Row>
+const Row* rowFor(std::span<const Row> rows, std::uint16_t vk) {
+    for (const Row& row : rows)
+        if (row.vk == vk) return &row;
+    return nullptr;
+}
 
 // winuser.h's virtual keys of the keys that give no character.
 struct WinuserRow {
@@ -37,9 +46,7 @@ TEST(VirtualKeys, EveryExtendedKeyIsItsWinuserKeyAndGivesThePcCodes) {
     std::set<std::uint16_t> seen;
     std::set<PcKey> keys;
     for (const VirtualExtendedKey& row : kVirtualExtendedKeys) {
-        const WinuserRow* winuser = nullptr;
-        for (const WinuserRow& w : kWinuser)
-            if (w.vk == row.virtualKey) winuser = &w;
+        const WinuserRow* winuser = rowFor<WinuserRow>(kWinuser, row.virtualKey);
         ASSERT_NE(winuser, nullptr) << "virtual key " << row.virtualKey << " gives a character";
         SCOPED_TRACE(winuser->name);
         EXPECT_TRUE(seen.insert(row.virtualKey).second) << "two rows for one virtual key";
@@ -66,9 +73,7 @@ TEST(VirtualKeys, EveryControlKeyGivesItsCodeWithEachModifier) {
     };
     std::set<std::uint16_t> seen;
     for (const VirtualControlKey& row : kVirtualControlKeys) {
-        const Expected* e = nullptr;
-        for (const Expected& x : kExpected)
-            if (x.vk == row.virtualKey) e = &x;
+        const Expected* e = rowFor<Expected>(kExpected, row.virtualKey);
         ASSERT_NE(e, nullptr) << "virtual key " << row.virtualKey << " has no code of its own";
         SCOPED_TRACE(e->name);
         EXPECT_TRUE(seen.insert(row.virtualKey).second) << "two rows for one virtual key";
