@@ -13,6 +13,10 @@ file(GLOB AMORI_DRAW_SOURCES CONFIGURE_DEPENDS
 # The PC's own pieces, for every display: code page 437, the key texts and
 # the 15-key buffer, UTF-8 read and written, and the byte-stream key decoder.
 file(GLOB AMORI_PC_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/pc/*.cpp)
+# The Windows displays' shared keys: the virtual keys of the PC's extended
+# and control keys, for the console and the window (and their tests on
+# every build).
+file(GLOB AMORI_WINKEYS_SOURCES CONFIGURE_DEPENDS ${AMORI_ROOT}/src/winkeys/*.cpp)
 # The pixels, for the window and the page: the grid as the 640 x 200
 # picture, the font, the palette and the scaler. Apart, the PNG writer
 # (libpng), for the native tools and tests only: the page writes no file.

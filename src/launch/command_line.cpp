@@ -104,7 +104,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-std::string helpText(Language language) { return wordIn(kHelpMessage, language, {kProgram, kProgram}); }
+std::string helpText(Language language, HostSystem system) {
+    const HelpWords& words = system == kWindowsHost ? kWindowsHelpWords : kPosixHelpWords;
+    return wordIn(kHelpMessage, language,
+                  {kProgram, kProgram, wordIn(words.terminal, language), wordIn(words.automatic, language),
+                   wordIn(words.endedFromOutside, language), wordIn(words.more, language)});
+}
 
 std::string versionText(Language language) {
     return std::string(kProgram) + " " + AMORI_VERSION + "\n" +

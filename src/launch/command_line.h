@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host.h"
 #include "launch/messages.h"
 
 // The program's name, as its messages, --help and --version give it.
@@ -57,6 +58,7 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help, and of --version, each ending with a line end, in the
-// language given (the parser's errors are in English: see translated()).
-std::string helpText(Language language = Language::English);
+// language given (the parser's errors are in English: see translated());
+// the help in the words of the system given.
+std::string helpText(Language language = Language::English, HostSystem system = kThisHost);
 std::string versionText(Language language = Language::English);

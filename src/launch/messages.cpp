@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
-// The usage text of --help; each hole is the program's name.
+// The usage text of --help. Its holes: the program's name twice, then the
+// words of this system (HelpWords) for the --terminal line, the display
+// chosen without an option, the status of a game ended from outside, and
+// where to read more.
 extern constexpr Message kHelpMessage{
     "Usage: {} [--terminal | --window [--fullscreen]]\n"
     "          [--phones[=ADDRESS:PORT]]\n"
@@ -14,11 +17,10 @@ extern constexpr Message kHelpMessage{
     "the ranking of every couple by affinity until ESC is pressed.\n"
     "\n"
     "Displays:\n"
-    "  --terminal     play in this terminal (at least 80 x 25, UTF-8)\n"
+    "{}"
     "  --window       play in a window showing the PC's 640 x 200 picture\n"
     "  --fullscreen   start the window full screen (implies --window)\n"
-    "Without a display option the game plays in the terminal when started from\n"
-    "one, and otherwise opens the window.\n"
+    "{}"
     "\n"
     "  --phones       the players join and play from their phones, over the\n"
     "                 local network: a joining screen shows a QR code and a link\n"
@@ -38,11 +40,13 @@ extern constexpr Message kHelpMessage{
     "  ESC            ends the game, in the field of the number of questions and\n"
     "                 during the one-second pauses: each group's opening screen,\n"
     "                 the analysis, and every line of the results\n"
+    "  Ctrl+C         types a heart into a name, as on the PC, and does nothing\n"
+    "                 elsewhere: it does not end the game\n"
     "  F11, Alt+Enter in the window: full screen and back (not keys of the game)\n"
     "\n"
     "Exit status: 0 after ESC; 1 when no display can show the game; 2 for a\n"
-    "wrong command line; 128 + n when signal n ended the game.\n"
-    "See the manual page amoricompatibilimetro(6) for more.\n",
+    "wrong command line; {}\n"
+    "{}",
 
     "Uso: {} [--terminal | --window [--fullscreen]]\n"
     "        [--phones[=INDIRIZZO:PORTA]]\n"
@@ -53,11 +57,10 @@ extern constexpr Message kHelpMessage{
     "non si preme ESC.\n"
     "\n"
     "Schermi:\n"
-    "  --terminal     gioca in questo terminale (almeno 80 x 25, UTF-8)\n"
+    "{}"
     "  --window       gioca in una finestra con l'immagine 640 x 200 del PC\n"
     "  --fullscreen   apre la finestra a schermo intero (implica --window)\n"
-    "Senza un'opzione di schermo il gioco si svolge nel terminale da cui è\n"
-    "avviato, se lo è da un terminale, altrimenti apre la finestra.\n"
+    "{}"
     "\n"
     "  --phones       i giocatori entrano e giocano dai loro telefoni, sulla rete\n"
     "                 locale: una schermata d'ingresso mostra un codice QR e un link\n"
@@ -77,11 +80,44 @@ extern constexpr Message kHelpMessage{
     "  ESC            termina il gioco, nel campo del numero di domande e durante\n"
     "                 le pause di un secondo: la schermata d'apertura di ogni\n"
     "                 gruppo, l'analisi e ogni riga dei risultati\n"
+    "  Ctrl+C         scrive un cuore in un nome, come sul PC, e altrove non fa\n"
+    "                 nulla: non termina il gioco\n"
     "  F11, Alt+Invio nella finestra: schermo intero e ritorno (non tasti del gioco)\n"
     "\n"
     "Stato d'uscita: 0 dopo ESC; 1 se nessuno schermo può mostrare il gioco; 2 per\n"
-    "una riga di comando sbagliata; 128 + n se il segnale n ha terminato il gioco.\n"
-    "Per saperne di più si veda la pagina di manuale amoricompatibilimetro(6).\n"};
+    "una riga di comando sbagliata; {}\n"
+    "{}"};
+
+// A POSIX system's words: the terminal, the signals, the manual page.
+extern constexpr HelpWords kPosixHelpWords{
+    {"  --terminal     play in this terminal (at least 80 x 25, UTF-8)\n",
+     "  --terminal     gioca in questo terminale (almeno 80 x 25, UTF-8)\n"},
+    {"Without a display option the game plays in the terminal when started from\n"
+     "one, and otherwise opens the window.\n",
+     "Senza un'opzione di schermo il gioco si svolge nel terminale da cui è\n"
+     "avviato, se lo è da un terminale, altrimenti apre la finestra.\n"},
+    {"128 + n when signal n ended the game.", "128 + n se il segnale n ha terminato il gioco."},
+    {"See the manual page amoricompatibilimetro(6) for more.\n",
+     "Per saperne di più si veda la pagina di manuale amoricompatibilimetro(6).\n"},
+};
+
+// Windows's words: its console (whose code page the game sets itself), the
+// status every console control event ends a process with, and the README
+// that the installer and the zip put beside the program.
+extern constexpr HelpWords kWindowsHelpWords{
+    {"  --terminal     play in this console (at least 80 x 25)\n",
+     "  --terminal     gioca in questa console (almeno 80 x 25)\n"},
+    {"Without a display option the game plays in the console when started from\n"
+     "one, and otherwise opens the window.\n",
+     "Senza un'opzione di schermo il gioco si svolge nella console da cui è\n"
+     "avviato, se lo è da una console, altrimenti apre la finestra.\n"},
+    {"0xC000013A when closing the console,\n"
+     "Ctrl+Break or logging off ended the game.",
+     "0xC000013A se la chiusura della\n"
+     "console, Ctrl+Break o la disconnessione hanno terminato il gioco."},
+    {"See README.md beside the program for more.\n",
+     "Per saperne di più si veda README.md accanto al programma.\n"},
+};
 
 extern constexpr Message kLicenceMessage{
     "License MIT: free to use, copy, change and share; there is NO WARRANTY.",
@@ -95,6 +131,9 @@ namespace {
 
 constexpr Message kMessages[] = {
     kHelpMessage,
+    kPosixHelpWords.terminal, kPosixHelpWords.automatic, kPosixHelpWords.endedFromOutside, kPosixHelpWords.more,
+    kWindowsHelpWords.terminal, kWindowsHelpWords.automatic, kWindowsHelpWords.endedFromOutside,
+    kWindowsHelpWords.more,
     kLicenceMessage,
     kTryHelpMessage,
     // The command line.

@@ -20,8 +20,17 @@
 
 enum class Language { English, Italian };
 
-// The usage text, with the program's name in its two holes.
+// The usage text: the program's name in its first two holes, then a
+// system's HelpWords in order.
 extern const Message kHelpMessage;
+// What the usage says differently on each system, each a row: the
+// --terminal line, what the game plays in without a display option, the
+// exit status of a game ended from outside, and where to read more.
+struct HelpWords {
+    Message terminal, automatic, endedFromOutside, more;
+};
+extern const HelpWords kPosixHelpWords;
+extern const HelpWords kWindowsHelpWords;
 // The licence line of --version.
 extern const Message kLicenceMessage;
 // The line after a command-line error, with the program's name in its hole.

@@ -28,3 +28,6 @@ string(REGEX REPLACE ",$" "\n" AMORI_WEB_SUMS "${AMORI_WEB_SUMS}")
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 AMORI_WEB_VERSION)
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+# configure_file leaves a file whose text is unchanged as it was: touched, it
+# is newer than the files it was written from, so the next build leaves it be.
+file(TOUCH ${SITE}/sw.js)

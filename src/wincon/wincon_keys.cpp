@@ -1,40 +1,13 @@
 // Console key presses to PC key texts.
 #include "wincon/wincon_keys.h"
 
-#include <iterator>
+#include "winkeys/virtual_keys.h"
 
 namespace {
-
-// Virtual-key codes (winuser.h) of the keys with a rule of their own.
-constexpr std::uint16_t kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B;
-
-// The grey editing keys and their keypad twins (Num Lock off) give the same
-// virtual keys, told apart only by the enhanced flag: the PC gives both the
-// same codes. VK_CLEAR is the keypad's 5 with Num Lock off.
-constexpr ConsoleExtendedKey kExtended[] = {
-    {0x26, PcKey::Up},     {0x28, PcKey::Down},     {0x25, PcKey::Left},   {0x27, PcKey::Right},
-    {0x24, PcKey::Home},   {0x23, PcKey::End},      {0x21, PcKey::PageUp}, {0x22, PcKey::PageDown},
-    {0x2D, PcKey::Insert}, {0x2E, PcKey::Delete},   {0x0C, PcKey::Centre},
-    {0x70, PcKey::F1},     {0x71, PcKey::F2},       {0x72, PcKey::F3},     {0x73, PcKey::F4},
-    {0x74, PcKey::F5},     {0x75, PcKey::F6},       {0x76, PcKey::F7},     {0x77, PcKey::F8},
-    {0x78, PcKey::F9},     {0x79, PcKey::F10},      {0x7A, PcKey::F11},    {0x7B, PcKey::F12},
-};
-static_assert(std::size(kExtended) == static_cast<std::size_t>(PcKey::F12) + 1, "one row for every PcKey");
-
-// Ctrl+Enter is the PC's line feed, Ctrl+Backspace its delete (127).
-constexpr ConsoleControlKey kControl[] = {
-    {kVkEscape, 27, 27},
-    {kVkReturn, 13, 10},
-    {kVkBack, 8, 127},
-    {kVkTab, 9, 0},
-};
 
 bool held(std::uint32_t state, std::uint32_t bits) { return (state & bits) != 0; }
 
 }  // namespace
-
-const std::span<const ConsoleExtendedKey> kConsoleExtendedKeys = kExtended;
-const std::span<const ConsoleControlKey> kConsoleControlKeys = kControl;
 
 std::string consoleKeyText(const ConsoleKeyPress& press) {
     const bool ctrl = held(press.controlState, kConsoleLeftCtrl | kConsoleRightCtrl);
@@ -45,18 +18,13 @@ std::string consoleKeyText(const ConsoleKeyPress& press) {
     // AltGr is Ctrl with the right Alt: what it types is a character.
     if (ctrl && alt && ch >= 32) return pcTypedCharText(ch);
 
-    for (const ConsoleExtendedKey& k : kConsoleExtendedKeys) {
-        // With Num Lock on, the keypad gives its own virtual keys and digits.
-        if (k.virtualKey == press.virtualKey && ch == 0)
-            return pcExtendedKeyText(k.key, pcModifierHeld(ctrl, alt, shift));
-    }
-    for (const ConsoleControlKey& k : kConsoleControlKeys) {
-        if (k.virtualKey != press.virtualKey) continue;
-        if (k.virtualKey == kVkTab && shift && !ctrl && !alt) return pcBackTabText();
-        if (alt && !ctrl) return pcAltText(static_cast<char32_t>(k.code));
-        if (ctrl) return k.ctrlCode ? pcControlText(k.ctrlCode) : std::string{};
-        return pcControlText(k.code);
-    }
+    const PcModifier modifier = pcModifierHeld(ctrl, alt, shift);
+    // With Num Lock on, the keypad gives its own virtual keys and digits.
+    if (const std::optional<PcKey> key = virtualExtendedKey(press.virtualKey); key && ch == 0)
+        return pcExtendedKeyText(*key, modifier);
+    // ESC, Enter, Backspace and Tab by the key: under wine ESC comes with no
+    // character.
+    if (std::optional<std::string> text = virtualControlKeyText(press.virtualKey, modifier)) return *text;
     // Ctrl with a letter, by the key, whatever the layout made of it.
     if (ctrl && !alt && press.virtualKey >= 'A' && press.virtualKey <= 'Z')
         return pcCtrlLetterText(static_cast<char32_t>(press.virtualKey));

@@ -3,14 +3,14 @@
 // not, Alt and Ctrl as the PC keyboard gives them.
 //
 // Invariants: pure functions of the event's fields, which are the console's
-// own numbers (virtual-key codes and control-key state bits, fixed by the
-// system and checked against its headers where the display is built), so
-// that the mapping is tested on every build. A key or combination the PC
-// could not type gives "" and is dropped.
+// own numbers (virtual-key codes, read through the Windows displays' shared
+// table, and control-key state bits, fixed by the system and checked against
+// its headers where the display is built), so that the mapping is tested on
+// every build. A key or combination the PC could not type gives "" and is
+// dropped.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "pc/pc_keys.h"
@@ -28,22 +28,6 @@ constexpr std::uint32_t kConsoleLeftAlt = 0x0002;
 constexpr std::uint32_t kConsoleRightCtrl = 0x0004;
 constexpr std::uint32_t kConsoleLeftCtrl = 0x0008;
 constexpr std::uint32_t kConsoleShift = 0x0010;
-
-// The keys that give no character, by their virtual-key codes.
-struct ConsoleExtendedKey {
-    std::uint16_t virtualKey;
-    PcKey key;
-};
-extern const std::span<const ConsoleExtendedKey> kConsoleExtendedKeys;
-
-// The keys whose code the PC gives from the key itself, whatever the
-// console says it typed (ESC arrives with no character under wine).
-struct ConsoleControlKey {
-    std::uint16_t virtualKey;
-    int code;      // the key alone
-    int ctrlCode;  // with Ctrl, 0 for nothing
-};
-extern const std::span<const ConsoleControlKey> kConsoleControlKeys;
 
 // The PC's key text for a key press; "" when it gives none.
 std::string consoleKeyText(const ConsoleKeyPress& press);

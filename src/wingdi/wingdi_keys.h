@@ -6,13 +6,13 @@
 // the character.
 //
 // Invariants: pure functions of the messages' numbers (virtual-key codes,
-// characters), the system's own, so the mapping is tested on every build;
+// read through the Windows displays' shared table, and characters), the
+// system's own, so the mapping is tested on every build;
 // a press whose key gives a character returns "" and its WM_CHAR gives the
 // text, so no key gives two; "" also for what the PC could not type.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "pc/pc_keys.h"
@@ -20,13 +20,6 @@
 struct WindowModifiers {
     bool ctrl = false, alt = false, shift = false;
 };
-
-// The extended keys by virtual key.
-struct WindowExtendedKey {
-    std::uint16_t virtualKey;
-    PcKey key;
-};
-extern const std::span<const WindowExtendedKey> kWindowExtendedKeys;
 
 // F11 and Alt+Enter: full screen and back, the desktop's keys, never the game's.
 bool windowTogglesFullscreen(std::uint16_t virtualKey, WindowModifiers held);

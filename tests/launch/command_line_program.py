@@ -87,7 +87,7 @@ for arguments, status, out_wanted, err_wanted in CASES:
         check(f"{label}: {stream}", ok, repr(text))
 
 # The help lists every option with its explanation and the keys.
-for word in ("--terminal", "--window", "--fullscreen", "--help", "--version", "ESC", "Backspace", "Enter"):
+for word in ("--terminal", "--window", "--fullscreen", "--help", "--version", "ESC", "Backspace", "Enter", "Ctrl+C"):
     check("--help mentions " + word, word in help_text)
 
 # Neither a terminal nor a window system: the game says so in one line.

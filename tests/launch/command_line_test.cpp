@@ -149,26 +149,89 @@ TEST(CommandLine, EveryOptionIsInTheHelpAndAnswersToItsPrefixes) {
     }
 }
 
-// The help goes to any terminal or pipe: plain printable ASCII in lines that
-// fit 80 columns, ending with a line end.
+// Columns on a terminal: one per character, so UTF-8 continuation bytes
+// take none.
+std::size_t columnsOf(const std::string& line) {
+    std::size_t columns = 0;
+    for (unsigned char ch : line) columns += (ch & 0xC0) != 0x80;
+    return columns;
+}
+
+// The help goes to any terminal or pipe: lines that fit 80 columns, ending
+// with a line end, in plain printable ASCII in English, on either system.
 TEST(CommandLine, HelpAndVersionArePlainLinesThatFitEightyColumns) {
-    for (const std::string& text : {helpText(), versionText()}) {
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text.back(), '\n');
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            EXPECT_LE(line.size(), 79u) << line;
-            for (char ch : line) EXPECT_TRUE(ch >= 32 && ch < 127) << line;
+    struct Text {
+        std::string text;
+        bool ascii;
+    };
+    const Text kTexts[] = {
+        {helpText(Language::English, kPosixHost), true},    {helpText(Language::English, kWindowsHost), true},
+        {versionText(), true},                              {helpText(Language::Italian, kPosixHost), false},
+        {helpText(Language::Italian, kWindowsHost), false},
+    };
+    for (const Text& t : kTexts) {
+        ASSERT_FALSE(t.text.empty());
+        EXPECT_EQ(t.text.back(), '\n');
+        std::istringstream lines(t.text);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(columnsOf(line), 79u) << line;
+            for (char ch : line) EXPECT_TRUE(!t.ascii || (ch >= 32 && ch < 127)) << line;
         }
     }
 }
 
-// The help names the keys the players need and says what the statuses mean.
-TEST(CommandLine, HelpNamesTheKeysAndTheExitStatuses) {
-    const std::string help = helpText();
-    for (const char* word : {"1 to 9", "digits", "Enter", "Backspace", "1 to 5", "ESC", "Exit status", "128 + n"})
-        EXPECT_NE(help.find(word), std::string::npos) << word;
+// The help names the keys the players need (Ctrl+C among them, which types
+// a heart and ends nothing) and says what the statuses mean, in each
+// system's words: a POSIX system's terminal, signals and manual page,
+// Windows's console, its status for a console ended from outside and the
+// README beside the program, and neither the other's.
+TEST(CommandLine, HelpNamesTheKeysAndTheExitStatusesInTheSystemsWords) {
+    struct HelpCase {
+        HostSystem system;
+        Language language;
+        std::vector<std::string> says, never;
+    };
+    const HelpCase kHelpCases[] = {
+        {kPosixHost, Language::English,
+         {"1 to 9", "digits", "Enter", "Backspace", "1 to 5", "ESC", "Exit status",
+          "  Ctrl+C         types a heart into a name, as on the PC, and does nothing\n"
+          "                 elsewhere: it does not end the game\n",
+          "  --terminal     play in this terminal (at least 80 x 25, UTF-8)\n",
+          "the game plays in the terminal when started from\none",
+          "wrong command line; 128 + n when signal n ended the game.\n",
+          "See the manual page amoricompatibilimetro(6) for more.\n"},
+         {"console", "0xC000013A", "README"}},
+        {kWindowsHost, Language::English,
+         {"1 to 9", "ESC", "Exit status",
+          "  Ctrl+C         types a heart into a name, as on the PC, and does nothing\n",
+          "  --terminal     play in this console (at least 80 x 25)\n",
+          "the game plays in the console when started from\none",
+          "wrong command line; 0xC000013A when closing the console,\n"
+          "Ctrl+Break or logging off ended the game.\n",
+          "See README.md beside the program for more.\n"},
+         {" terminal", "UTF-8", "signal", "manual page", "(6)"}},
+        {kPosixHost, Language::Italian,
+         {"  Ctrl+C         scrive un cuore in un nome, come sul PC, e altrove non fa\n"
+          "                 nulla: non termina il gioco\n",
+          "  --terminal     gioca in questo terminale (almeno 80 x 25, UTF-8)\n",
+          "sbagliata; 128 + n se il segnale n ha terminato il gioco.\n",
+          "la pagina di manuale amoricompatibilimetro(6).\n"},
+         {"console", "0xC000013A", "README"}},
+        {kWindowsHost, Language::Italian,
+         {"  Ctrl+C         scrive un cuore in un nome, come sul PC, e altrove non fa\n",
+          "  --terminal     gioca in questa console (almeno 80 x 25)\n",
+          "il gioco si svolge nella console da cui",
+          "sbagliata; 0xC000013A se la chiusura della\n"
+          "console, Ctrl+Break o la disconnessione hanno terminato il gioco.\n",
+          "si veda README.md accanto al programma.\n"},
+         {" terminale", "UTF-8", "segnale", "pagina di manuale", "(6)"}},
+    };
+    for (const HelpCase& c : kHelpCases) {
+        const std::string help = helpText(c.language, c.system);
+        SCOPED_TRACE(help);
+        for (const std::string& words : c.says) EXPECT_NE(help.find(words), std::string::npos) << words;
+        for (const std::string& words : c.never) EXPECT_EQ(help.find(words), std::string::npos) << words;
+    }
 }
 
 }  // namespace

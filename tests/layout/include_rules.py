@@ -4,7 +4,8 @@ line: the game's rooms reach no display and none of the pieces the displays
 share, and stand in a strict order of floors (console, bank, the game state
 and helpers, the phases, the driver), none including a floor above it, the
 console reaches nothing above it, the shared pieces reach no
-display, and no display reaches another. A display library's own headers
+display, no display reaches another, and only the two Windows displays
+reach the keys they share (winkeys, which knows no Windows header). A display library's own headers
 (curses, SDL, X11, Wayland, Emscripten) appear only in that display's room;
 the network's and the QR code's (Boost, libqrencode) only in the party's,
 which stands in front of any display and reaches none of them, nor the
@@ -36,17 +37,21 @@ import testkit  # noqa: E402
 GAME_FLOORS = [{"console"}, {"bank"}, {"game"}, {"players", "results"}, {"play"}]
 GAME = set().union(*GAME_FLOORS)
 SHARED = {"pc", "pixels", "host"}
+# What the two Windows displays alone share: the virtual keys of the PC's
+# keys, system-free numbers that no other display reads.
+WINDOWS_SHARED = {"winkeys"}
 # Where the program's entry point and the native displays' start functions meet.
 START = {"start"}
 DISPLAYS = {"terminal", "window", "web", "wincon", "wingdi"}
 LAUNCH = {"launch"}
 PARTY = {"party"}
-EVERY = GAME | SHARED | START | DISPLAYS | LAUNCH | PARTY
+EVERY = GAME | SHARED | WINDOWS_SHARED | START | DISPLAYS | LAUNCH | PARTY
 
 # The rooms each room may include, its own among them.
 MAY_INCLUDE = {
     "pc": {"console", "pc"},
     "pixels": {"console", "pc", "pixels"},
+    "winkeys": {"console", "pc", "winkeys"},
     "host": {"host"},
     "start": {"start"},
     # The one table of the program's texts words the displays' complaints too.
@@ -63,8 +68,13 @@ for floor, rooms in enumerate(GAME_FLOORS):
     below = set().union(*GAME_FLOORS[:floor])
     for room in rooms:
         MAY_INCLUDE[room] = below | {room}
+# The Windows display rooms: beside host/win32/, where Win32's headers may
+# appear, and the only readers of the Windows displays' shared room.
+WINDOWS_DISPLAYS = {"wincon", "wingdi"}
 for display in DISPLAYS:
     MAY_INCLUDE[display] = GAME | SHARED | START | {display}
+    if display in WINDOWS_DISPLAYS:
+        MAY_INCLUDE[display] |= WINDOWS_SHARED
 
 # A library's headers, by the room that alone may use them: each display's
 # library, and libpng, which only the pixels' PNG writer uses (the page,
@@ -78,10 +88,6 @@ LIBRARY_HEADERS = [
     (re.compile(r"^(png|pngconf|zlib)\.h$|^libpng"), "pixels"),
     (re.compile(r"^boost/|^qrencode\.h$"), "party"),
 ]
-
-# The Windows display rooms, beside host/win32/, where Win32's headers may
-# appear.
-WINDOWS_DISPLAYS = {"wincon", "wingdi"}
 
 # A system's own headers, by the places (src/ paths, a folder ending in /)
 # that alone may use them.

@@ -42,6 +42,10 @@ PLANTS = [
     ("console/text.cpp", "#include <qrencode.h>", "the party room's library outside its room"),
     ("game/game.cpp", "#include <ifaddrs.h>", "a POSIX header outside"),
     ("pc/utf8.cpp", "#include <net/if.h>", "a POSIX header outside"),
+    ("window/window_keys.cpp", '#include "winkeys/virtual_keys.h"', "window may not include winkeys"),
+    ("pc/pc_keys.cpp", '#include "winkeys/virtual_keys.h"', "pc may not include winkeys"),
+    ("winkeys/virtual_keys.cpp", '#include "wincon/wincon_keys.h"', "winkeys may not include wincon"),
+    ("winkeys/virtual_keys.cpp", "#include <windows.h>", "a Win32 header outside"),
 ]
 
 

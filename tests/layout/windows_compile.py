@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The rooms that must build for Windows as they are: every file of the
-game's rooms, the shared pieces that know no system (pc, pixels), the
-command line and the host's Windows half compiles with mingw-w64's g++ (the
-POSIX thread model, for std::barrier) and says nothing: no error, no
+game's rooms, the shared pieces that know no system (pc, pixels, the
+Windows displays' keys), the command line and the host's Windows half
+compiles with mingw-w64's g++ (the POSIX thread model, for std::barrier)
+and says nothing: no error, no
 warning under the project's own warning flags. A POSIX header, a `long`
 taken for 64 bits or a missing include there shows up here, on any
 machine with the cross compiler.
@@ -24,7 +25,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import testkit  # noqa: E402
 
 COMPILER = "x86_64-w64-mingw32-g++-posix"
-ROOMS = ["console", "bank", "game", "players", "results", "play", "pc", "pixels", "start", "launch", "host/win32"]
+ROOMS = ["console", "bank", "game", "players", "results", "play", "pc", "pixels", "winkeys", "start", "launch",
+         "host/win32"]
 HEADERS = ["host/host.h"]  # the host's neutral header, above its two halves
 # The PNG writer serves the native tools and tests through libpng, which no
 # Windows build here has; the program itself writes no file.

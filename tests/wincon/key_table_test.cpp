@@ -1,11 +1,12 @@
-// The console's key presses as PC key texts: both tables walked whole
-// against the PC's scan code chart written out here, then presses as the
-// console (and wine's console) delivers them, with their modifiers.
+// The console's key presses as PC key texts (the virtual keys' tables are
+// the Windows displays' shared ones, walked whole in tests/winkeys/): the
+// keys read from the key whatever character the console says, then
+// presses as the console (and wine's console) delivers them, with their
+// modifiers.
 #include "wincon/wincon_keys.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
@@ -15,69 +16,26 @@ std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 
 constexpr std::uint32_t kCtrl = 0x0008, kAlt = 0x0002, kShift = 0x0010, kAltGr = 0x0001 | 0x0008;
 
-// The PC's codes for each key that gives no character, by virtual key:
-// alone, with Shift, with Ctrl, with Alt (0: nothing).
-struct ChartRow {
-    std::uint16_t vk;
-    const char* name;
-    int plain, shift, ctrl, alt;
-};
-constexpr ChartRow kChart[] = {
-    {0x26, "Up", 72, 72, 141, 152},        {0x28, "Down", 80, 80, 145, 160},
-    {0x25, "Left", 75, 75, 115, 155},      {0x27, "Right", 77, 77, 116, 157},
-    {0x24, "Home", 71, 71, 119, 151},      {0x23, "End", 79, 79, 117, 159},
-    {0x21, "Page Up", 73, 73, 132, 153},   {0x22, "Page Down", 81, 81, 118, 161},
-    {0x2D, "Insert", 82, 82, 146, 162},    {0x2E, "Delete", 83, 83, 147, 163},
-    {0x0C, "Keypad 5", 76, 76, 143, 0},    {0x70, "F1", 59, 84, 94, 104},
-    {0x71, "F2", 60, 85, 95, 105},         {0x72, "F3", 61, 86, 96, 106},
-    {0x73, "F4", 62, 87, 97, 107},         {0x74, "F5", 63, 88, 98, 108},
-    {0x75, "F6", 64, 89, 99, 109},         {0x76, "F7", 65, 90, 100, 110},
-    {0x77, "F8", 66, 91, 101, 111},        {0x78, "F9", 67, 92, 102, 112},
-    {0x79, "F10", 68, 93, 103, 113},       {0x7A, "F11", 133, 135, 137, 139},
-    {0x7B, "F12", 134, 136, 138, 140},
-};
-
-TEST(ConsoleKeyTable, EveryExtendedKeyGivesThePcCodesWithEachModifier) {
-    std::set<std::uint16_t> seen;
-    for (const ConsoleExtendedKey& row : kConsoleExtendedKeys) {
-        const ChartRow* chart = nullptr;
-        for (const ChartRow& c : kChart)
-            if (c.vk == row.virtualKey) chart = &c;
-        ASSERT_NE(chart, nullptr) << "virtual key " << row.virtualKey << " is not a key of the chart";
-        SCOPED_TRACE(chart->name);
-        EXPECT_TRUE(seen.insert(row.virtualKey).second) << "two rows for one key";
-        const auto text = [&](std::uint32_t state) { return consoleKeyText({row.virtualKey, 0, state}); };
-        EXPECT_EQ(text(0), ext(chart->plain));
-        EXPECT_EQ(text(kShift), ext(chart->shift));
-        EXPECT_EQ(text(kCtrl), ext(chart->ctrl));
-        EXPECT_EQ(text(kAlt), chart->alt ? ext(chart->alt) : "");
-    }
-    EXPECT_EQ(seen.size(), std::size(kChart)) << "a key of the chart has no row";
-}
-
-TEST(ConsoleKeyTable, EveryControlKeyGivesItsCodeAloneAndWithCtrlAndAlt) {
+// ESC, Enter, Backspace and Tab by the key, whether or not the console
+// says which character it typed.
+TEST(ConsoleControlKeys, GiveTheirCodeAloneAndWithCtrlAndAlt) {
     struct Expected {
         std::uint16_t vk;
+        char16_t typed;
         std::string plain, ctrl, alt;
     };
     const Expected kExpected[] = {
-        {0x1B, code(27), code(27), ""},               // ESC; Alt+ESC is the system's
-        {0x0D, code(13), code(10), ext(28)},          // Enter; Ctrl+Enter is a line feed
-        {0x08, code(8), code(127), ext(14)},          // Backspace; Ctrl+Backspace is DEL
-        {0x09, code(9), "", ext(165)},                // Tab
+        {0x1B, 27, code(27), code(27), ""},       // ESC; Alt+ESC is the system's
+        {0x0D, 13, code(13), code(10), ext(28)},  // Enter; Ctrl+Enter is a line feed
+        {0x08, 8, code(8), code(127), ext(14)},   // Backspace; Ctrl+Backspace is DEL
+        {0x09, 9, code(9), "", ext(165)},         // Tab
     };
-    ASSERT_EQ(kConsoleControlKeys.size(), std::size(kExpected));
-    for (const ConsoleControlKey& row : kConsoleControlKeys) {
-        const Expected* e = nullptr;
-        for (const Expected& x : kExpected)
-            if (x.vk == row.virtualKey) e = &x;
-        ASSERT_NE(e, nullptr) << "virtual key " << row.virtualKey;
-        SCOPED_TRACE(row.virtualKey);
-        // The console may or may not say which character the key typed.
-        for (char16_t typed : {char16_t{0}, static_cast<char16_t>(row.code)}) {
-            EXPECT_EQ(consoleKeyText({row.virtualKey, typed, 0}), e->plain);
-            EXPECT_EQ(consoleKeyText({row.virtualKey, typed, kCtrl}), e->ctrl);
-            EXPECT_EQ(consoleKeyText({row.virtualKey, typed, kAlt}), e->alt);
+    for (const Expected& e : kExpected) {
+        SCOPED_TRACE(e.vk);
+        for (char16_t typed : {char16_t{0}, e.typed}) {
+            EXPECT_EQ(consoleKeyText({e.vk, typed, 0}), e.plain);
+            EXPECT_EQ(consoleKeyText({e.vk, typed, kCtrl}), e.ctrl);
+            EXPECT_EQ(consoleKeyText({e.vk, typed, kAlt}), e.alt);
         }
     }
 }
@@ -116,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"AltGr types one code page 437 lacks (euro)", {0x45, u'\u20AC', kAltGr}, ""},
         PressCase{"keypad 7 with Num Lock", {0x67, u'7', 0}, "7"},
         PressCase{"keypad Home without Num Lock", {0x24, 0, 0}, ext(71)},
+        PressCase{"Up", {0x26, 0, 0}, ext(72)},
+        PressCase{"Shift+F1", {0x70, 0, kShift}, ext(84)},
+        PressCase{"Ctrl+Alt+F12: Ctrl counts", {0x7B, 0, kCtrl | kAlt}, ext(138)},
+        PressCase{"Alt with the keypad's 5, which the PC gives nothing", {0x0C, 0, kAlt}, ""},
         PressCase{"Shift+Tab", {0x09, 0, kShift}, ext(15)},
         PressCase{"Shift alone", {0x10, 0, kShift}, ""},
         PressCase{"Ctrl alone", {0x11, 0, kCtrl}, ""},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -31,20 +32,17 @@ using Clock = std::chrono::steady_clock;
 // The uid and gid sway runs as when the tests run as root: nobody's.
 constexpr uid_t kNobody = 65534;
 
+// What a compositor needs on a quiet machine to be ready (patience scales it).
+constexpr std::chrono::milliseconds kStartLimit = 7s;
+
 bool have(const std::string& tool) {
     return runcommand::run({"sh", "-c", "command -v \"$0\"", tool}).status == 0;
 }
 
-void exec(const std::vector<std::string>& args) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
+using sessionprocess::exec;
+using sessionprocess::quiet;
+using sessionprocess::Started;
+using sessionprocess::waitUntilReady;
 
 // The entry of `folder` whose name starts with `prefix` and is no lock file.
 std::string entryStarting(const std::string& folder, const std::string& prefix) {
@@ -106,10 +104,7 @@ Sway::Sway(int width, int height, const std::string& scale, bool floating) {
     chmod(config.c_str(), 0644);
     pid_ = fork();
     if (pid_ == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        quiet();
         std::vector<std::string> args;
         if (root) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         for (const std::string& a :
@@ -121,26 +116,18 @@ Sway::Sway(int width, int height, const std::string& scale, bool floating) {
         exec(args);
     }
     // Ready once both its sockets are there and it answers on its IPC one.
-    const auto end = Clock::now() + 20s;
-    while (Clock::now() < end) {
+    const auto answers = [&] {
         const std::string wayland = entryStarting(runtime_, "wayland-");
         const std::string ipc = entryStarting(runtime_, "sway-ipc.");
-        if (!wayland.empty() && !ipc.empty()) {
-            ipc_ = runtime_ + "/" + ipc;
-            if (message({"-t", "get_outputs"}).status == 0) {
-                socket_ = wayland;
-                return;
-            }
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            problem_ = "sway ended at once";
-            return;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    problem_ = "sway did not answer within 20 s";
+        if (wayland.empty() || ipc.empty()) return false;
+        ipc_ = runtime_ + "/" + ipc;
+        if (message({"-t", "get_outputs"}).status != 0) return false;
+        socket_ = wayland;
+        return true;
+    };
+    const Started started = waitUntilReady(pid_, answers, kStartLimit);
+    if (started == Started::Ended) problem_ = "sway ended at once";
+    if (started == Started::TimedOut) problem_ = "sway did not answer in time";
 }
 
 Sway::~Sway() {
@@ -209,10 +196,7 @@ Weston::Weston(int width, int height, int scale) {
     const std::string name = "wayland-amori";
     pid_ = fork();
     if (pid_ == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        quiet();
         if (chdir(runtime_.c_str()) != 0) _exit(127);
         std::vector<std::string> args;
         if (root) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
@@ -224,22 +208,14 @@ Weston::Weston(int width, int height, int scale) {
             args.push_back(a);
         exec(args);
     }
-    const auto end = Clock::now() + 20s;
-    while (Clock::now() < end) {
+    const auto listens = [&] {
         struct stat info {};
-        if (stat((runtime_ + "/" + name).c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
-            socket_ = name;
-            return;
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            problem_ = "weston ended at once";
-            return;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    problem_ = "weston made no socket within 20 s";
+        return stat((runtime_ + "/" + name).c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+    };
+    const Started started = waitUntilReady(pid_, listens, kStartLimit);
+    if (started == Started::Ready) socket_ = name;
+    if (started == Started::Ended) problem_ = "weston ended at once";
+    if (started == Started::TimedOut) problem_ = "weston made no socket in time";
 }
 
 Weston::~Weston() {
@@ -323,28 +299,13 @@ Keyboard::~Keyboard() {}
 void Keyboard::press(unsigned) {}
 #endif
 
-Game::Game(const Sway& sway, std::vector<std::string> arguments, const std::string& display,
-           std::vector<std::string> environment) {
-    start(sway.runtimeDirectory(), sway.socket(), std::move(arguments), display, environment);
-}
+namespace {
 
-Game::Game(const Weston& weston, std::vector<std::string> arguments, const std::string& display) {
-    start(weston.runtimeDirectory(), weston.socket(), std::move(arguments), display, {});
-}
-
-void Game::start(const std::string& runtime, const std::string& socket, std::vector<std::string> arguments,
-                 const std::string& display, const std::vector<std::string>& environment) {
-    char path[] = "/tmp/amori-wayland-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    errorsPath_ = path;
-    pid_ = fork();
-    if (pid_ == 0) {
-        int null = open("/dev/null", O_RDWR);
-        int errors = open(errorsPath_.c_str(), O_WRONLY | O_TRUNC);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(errors, 2);
+// The game's environment on a compositor: its socket, DISPLAY only where
+// one is named, SDL left to choose its video driver.
+std::function<void()> onCompositor(const std::string& runtime, const std::string& socket, const std::string& display,
+                                   const std::vector<std::string>& environment) {
+    return [runtime, socket, display, environment] {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
         if (display.empty())
@@ -359,40 +320,17 @@ void Game::start(const std::string& runtime, const std::string& socket, std::vec
         // check, so that no suppression can name it. The game's own code is
         // leak-checked by the X11 tests, which run all of it but that renderer.
         setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-        const char* other = std::getenv("AMORI_WINDOW_GAME");
-        arguments.insert(arguments.begin(), other != nullptr && *other != '\0' ? other : AMORI_BINARY);
-        exec(arguments);
-    }
+    };
 }
 
-Game::~Game() {
-    if (status_ < 0 && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (!errorsPath_.empty()) unlink(errorsPath_.c_str());
-}
+}  // namespace
 
-int Game::waitExit(std::chrono::milliseconds limit) {
-    if (status_ >= 0) return status_;
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return status_;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-}
+Game::Game(const Sway& sway, std::vector<std::string> arguments, const std::string& display,
+           std::vector<std::string> environment)
+    : process_(std::move(arguments), onCompositor(sway.runtimeDirectory(), sway.socket(), display, environment)) {}
 
-std::string Game::errors() const {
-    std::ifstream in(errorsPath_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+Game::Game(const Weston& weston, std::vector<std::string> arguments, const std::string& display)
+    : process_(std::move(arguments), onCompositor(weston.runtimeDirectory(), weston.socket(), display, {})) {}
 
 std::optional<Capture> parsePpm(const std::string& bytes) {
     std::istringstream in(bytes);

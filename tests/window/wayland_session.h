@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/run_command.h"
+#include "window/session_process.h"
 #include "window/window_capture.h"
 
 struct wl_display;
@@ -113,19 +114,14 @@ public:
     Game(const Sway& sway, std::vector<std::string> arguments = {"--window"}, const std::string& display = "",
          std::vector<std::string> environment = {});
     Game(const Weston& weston, std::vector<std::string> arguments = {"--window"}, const std::string& display = "");
-    ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
     // The exit status (128 + n for death by signal n), or -1 on time out.
-    int waitExit(std::chrono::milliseconds limit = 10000ms);
-    std::string errors() const;
+    int waitExit(std::chrono::milliseconds limit = 10000ms) { return process_.waitExit(limit); }
+    std::string errors() const { return process_.errors(); }
 
 private:
-    void start(const std::string& runtime, const std::string& socket, std::vector<std::string> arguments,
-               const std::string& display, const std::vector<std::string>& environment);
-    pid_t pid_ = -1;
-    int status_ = -1;
-    std::string errorsPath_;
+    sessionprocess::GameProcess process_;
 };
 
 // A capture in the P6 form of netpbm, as grim writes it with -t ppm.

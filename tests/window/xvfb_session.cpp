@@ -20,26 +20,8 @@ using patience::patient;
 
 namespace {
 
-// Every signal delivered again, as a fresh process expects (the window
-// display, used in this process by some tests, blocks the ending ones).
-void exec(const std::vector<std::string>& args) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-// A server or a window manager of the tests: nothing to read, nothing to say.
-void quiet() {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-}
+using sessionprocess::exec;
+using sessionprocess::quiet;
 
 // The display's window with the game's exact title, or 0.
 unsigned long findWindow(const std::string& display) {
@@ -193,13 +175,12 @@ WindowManager::WindowManager(const Server& server) {
     // Ready once it names itself on the root window and frames the windows
     // mapped from then on.
     const auto limit = Clock::now() + patient(10s);
-    bool named = false;
-    while (Clock::now() < limit && !named) {
-        named = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display()).out.find("window id") !=
-                std::string::npos;
-        if (!named) std::this_thread::sleep_for(50ms);
-    }
-    ready_ = named && framesWindows(server.display(), limit);
+    const auto named = [&] {
+        return run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display()).out.find("window id") !=
+               std::string::npos;
+    };
+    ready_ = sessionprocess::waitUntilReady(pid_, named, 10s) == sessionprocess::Started::Ready &&
+             framesWindows(server.display(), limit);
 }
 
 WindowManager::~WindowManager() {
@@ -210,38 +191,15 @@ WindowManager::~WindowManager() {
 }
 
 Game::Game(const Server& server, std::vector<std::string> arguments, std::vector<std::string> environment)
-    : server_(server) {
-    char path[] = "/tmp/amori-window-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    errorsPath_ = path;
-    pid_ = fork();
-    if (pid_ == 0) {
-        int null = open("/dev/null", O_RDWR);
-        int errors = open(errorsPath_.c_str(), O_WRONLY | O_TRUNC);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(errors, 2);
-        setenv("DISPLAY", server_.display().c_str(), 1);
-        // A sanitizer build's leak check would end every game with status 1
-        // for the D-Bus library's lifelong buffer, however the tests are run.
-        setenv("LSAN_OPTIONS", "suppressions=" AMORI_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
-        for (const std::string& e : environment) putenv(strdup(e.c_str()));
-        struct rlimit none {0, 0};
-        setrlimit(RLIMIT_CORE, &none);  // the signal tests end it with core-dumping signals
-        const char* other = std::getenv("AMORI_WINDOW_GAME");
-        arguments.insert(arguments.begin(), other != nullptr && *other != '\0' ? other : AMORI_BINARY);
-        exec(arguments);
-    }
-}
-
-Game::~Game() {
-    if (status_ < 0 && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (!errorsPath_.empty()) unlink(errorsPath_.c_str());
-}
+    : server_(server), process_(std::move(arguments), [&] {
+          setenv("DISPLAY", server.display().c_str(), 1);
+          // A sanitizer build's leak check would end every game with status 1
+          // for the D-Bus library's lifelong buffer, however the tests are run.
+          setenv("LSAN_OPTIONS", "suppressions=" AMORI_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
+          for (const std::string& e : environment) putenv(strdup(e.c_str()));
+          struct rlimit none {0, 0};
+          setrlimit(RLIMIT_CORE, &none);  // the signal tests end it with core-dumping signals
+      }) {}
 
 bool Game::waitForWindow(std::chrono::milliseconds limit) {
     const auto end = Clock::now() + patient(limit);
@@ -264,10 +222,10 @@ std::string Game::whyNoWindow() {
     if (status >= 0) {
         said << "the game ended with status " << status;
     } else {
-        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::ifstream stat("/proc/" + std::to_string(pid()) + "/stat");
         std::string line;
         std::getline(stat, line);
-        std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+        std::ifstream wchan("/proc/" + std::to_string(pid()) + "/wchan");
         std::string waitingIn;
         std::getline(wchan, waitingIn);
         said << "the game runs (state " << (line.rfind(')') != std::string::npos ? line.substr(line.rfind(')') + 2, 1) : "?")
@@ -381,29 +339,6 @@ bool Game::waitForText(const std::string& text, std::chrono::milliseconds limit)
             return g && gridContains(*g, text);
         },
         limit);
-}
-
-int Game::waitExit(std::chrono::milliseconds limit) {
-    if (status_ >= 0) return status_;
-    // Looked at once at least: with no limit, whether it has ended now.
-    const auto end = Clock::now() + patient(limit);
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            killedBy_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return status_;
-        }
-        if (Clock::now() >= end) return -1;
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
-std::string Game::errors() const {
-    std::ifstream in(errorsPath_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 long cpuTicks(pid_t pid) { return processusage::cpuTicks(pid); }

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "window/session_process.h"
 #include "window/window_capture.h"
 
 namespace xvfbtest {
@@ -82,11 +83,10 @@ class Game {
 public:
     Game(const Server& server, std::vector<std::string> arguments = {"--window"},
          std::vector<std::string> environment = {});
-    ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return process_.pid(); }
     // The game's window, found by its title (0 when it did not appear).
     unsigned long window() const { return window_; }
     // Says on standard error why, when none appears.
@@ -120,18 +120,15 @@ public:
     std::optional<Grid> grid() const;
 
     // The exit status (128 + n for death by signal n), or -1 on time out.
-    int waitExit(std::chrono::milliseconds limit = 5000ms);
+    int waitExit(std::chrono::milliseconds limit = 5000ms) { return process_.waitExit(limit); }
     // Death by signal: the signal, or 0.
-    int killedBy() const { return killedBy_; }
-    std::string errors() const;  // what it wrote on standard error
+    int killedBy() const { return process_.killedBy(); }
+    std::string errors() const { return process_.errors(); }  // what it wrote on standard error
 
 private:
     const Server& server_;
-    pid_t pid_ = -1;
+    sessionprocess::GameProcess process_;
     unsigned long window_ = 0;
-    int status_ = -1;
-    int killedBy_ = 0;
-    std::string errorsPath_;
 };
 
 bool haveTools();

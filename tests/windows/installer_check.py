@@ -78,6 +78,11 @@ def main():
         version = wine(prefix, installed, "--version").stdout.decode(errors="replace")
         if not version.startswith("amoricompatibilimetro "):
             failures.add("the installed program says %r to --version" % version)
+        # Its help in Windows's words: the console, and the README beside it.
+        shown = wine(prefix, installed, "--help").stdout.decode(errors="replace")
+        for words in ("play in this console", "See README.md beside the program"):
+            if words not in shown:
+                failures.add("the installed program's --help lacks %r:\n%s" % (words, shown))
 
     done = wine(prefix, "msiexec", "/x", windows_msi, "/qn", timeout=300)
     if done.returncode != 0:

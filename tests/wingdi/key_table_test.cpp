@@ -1,13 +1,12 @@
-// The window's key messages as PC key texts: the extended keys' table walked
-// whole against the PC's scan code chart written out here, presses read
-// from the key and characters from WM_CHAR, so that no key gives two texts;
-// and the beep's tone.
+// The window's key messages as PC key texts (the virtual keys' tables are
+// the Windows displays' shared ones, walked whole in tests/winkeys/):
+// presses read from the key and characters from WM_CHAR, so that no key
+// gives two texts; and the beep's tone.
 #include "wingdi/wingdi_beep.h"
 #include "wingdi/wingdi_keys.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
@@ -16,43 +15,6 @@ std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 
 constexpr WindowModifiers kNone{}, kCtrl{true, false, false}, kAlt{false, true, false}, kShift{false, false, true};
-
-struct ChartRow {
-    std::uint16_t vk;
-    const char* name;
-    int plain, shift, ctrl, alt;  // 0: nothing
-};
-constexpr ChartRow kChart[] = {
-    {0x26, "Up", 72, 72, 141, 152},        {0x28, "Down", 80, 80, 145, 160},
-    {0x25, "Left", 75, 75, 115, 155},      {0x27, "Right", 77, 77, 116, 157},
-    {0x24, "Home", 71, 71, 119, 151},      {0x23, "End", 79, 79, 117, 159},
-    {0x21, "Page Up", 73, 73, 132, 153},   {0x22, "Page Down", 81, 81, 118, 161},
-    {0x2D, "Insert", 82, 82, 146, 162},    {0x2E, "Delete", 83, 83, 147, 163},
-    {0x0C, "Keypad 5", 76, 76, 143, 0},    {0x70, "F1", 59, 84, 94, 104},
-    {0x71, "F2", 60, 85, 95, 105},         {0x72, "F3", 61, 86, 96, 106},
-    {0x73, "F4", 62, 87, 97, 107},         {0x74, "F5", 63, 88, 98, 108},
-    {0x75, "F6", 64, 89, 99, 109},         {0x76, "F7", 65, 90, 100, 110},
-    {0x77, "F8", 66, 91, 101, 111},        {0x78, "F9", 67, 92, 102, 112},
-    {0x79, "F10", 68, 93, 103, 113},       {0x7A, "F11", 133, 135, 137, 139},
-    {0x7B, "F12", 134, 136, 138, 140},
-};
-
-TEST(WindowKeyTable, EveryExtendedKeyGivesThePcCodesWithEachModifier) {
-    std::set<std::uint16_t> seen;
-    for (const WindowExtendedKey& row : kWindowExtendedKeys) {
-        const ChartRow* chart = nullptr;
-        for (const ChartRow& c : kChart)
-            if (c.vk == row.virtualKey) chart = &c;
-        ASSERT_NE(chart, nullptr) << "virtual key " << row.virtualKey;
-        SCOPED_TRACE(chart->name);
-        EXPECT_TRUE(seen.insert(row.virtualKey).second);
-        EXPECT_EQ(windowKeyDownText(row.virtualKey, kNone), ext(chart->plain));
-        EXPECT_EQ(windowKeyDownText(row.virtualKey, kShift), ext(chart->shift));
-        EXPECT_EQ(windowKeyDownText(row.virtualKey, kCtrl), ext(chart->ctrl));
-        EXPECT_EQ(windowKeyDownText(row.virtualKey, kAlt), chart->alt ? ext(chart->alt) : "");
-    }
-    EXPECT_EQ(seen.size(), std::size(kChart));
-}
 
 struct PressCase {
     const char* what;
@@ -83,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{"Alt with a digit", 0x30, kAlt, ext(129)},
                     PressCase{"Alt with minus, by the key", 0xBD, kAlt, ext(130)},
                     PressCase{"AltGr with a key: its character gives it", 0x45, {true, true, false}, ""},
-                    PressCase{"Shift alone", 0x10, kShift, ""}));
+                    PressCase{"Shift alone", 0x10, kShift, ""},
+                    PressCase{"Up", 0x26, kNone, ext(72)},
+                    PressCase{"Shift+F1", 0x70, kShift, ext(84)},
+                    PressCase{"Ctrl+Alt+F12: Ctrl counts", 0x7B, {true, true, false}, ext(138)},
+                    PressCase{"Alt with the keypad's 5, which the PC gives nothing", 0x0C, kAlt, ""},
+                    PressCase{"Alt+Enter, if it reaches the keys", 0x0D, kAlt, ext(28)},
+                    PressCase{"Ctrl+Tab gives nothing", 0x09, kCtrl, ""}));
 
 TEST(WindowCharacters, TypedCharactersAndNotTheControlsTheirKeysGive) {
     EXPECT_EQ(windowCharText(U'a'), "a");
