@@ -5,8 +5,10 @@ headless Chromium run, by hand (not by ctest).
 The minimal page is the least a game page can be: a canvas, a script, and a
 one-frame WebAssembly module (written here, byte by byte) whose one call
 fills a 640 x 200 picture that the script puts on the canvas. Both pages are
-timed alike: from the start of the navigation to the first animation frame
-after the first picture reached the canvas (the frame that shows it). Each
+timed alike: from the start of the navigation to the frame that first shows a
+picture put on the canvas: the frame under way where the picture was put
+while it rendered (in a resize observer's callback, as the game's page does
+where its area comes with the page's first layout), the next one otherwise. Each
 is timed on a first visit (a fresh browser profile: nothing cached, no
 service worker) and on a reload after it (the game page then comes from its
 service worker), alternately, so the machine's load falls on both alike.
@@ -26,16 +28,29 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 
 # Before the page's own scripts: the time of the frame that first shows a
-# picture put on a canvas.
+# picture put on a canvas. Put while a frame renders (in its animation-frame
+# callbacks or its resize observers' callbacks, which run after its layout
+# and before its paint), the picture shows in that very frame, whose time the
+# document's timeline gives; put anywhere else, in the next frame.
 WATCH_JS = r"""
 (function() {
   window.firstFrameAt = 0;
+  let rendering = 0;
+  const during = callback => function(...args) {
+    ++rendering;
+    try { return callback.apply(this, args); } finally { --rendering; }
+  };
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = callback => frame(during(callback));
+  const Observer = window.ResizeObserver;
+  window.ResizeObserver = class extends Observer { constructor(callback) { super(during(callback)); } };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...args) {
     const done = put.apply(this, args);
     if (!window.firstFrameAt && !window.firstFrameAsked) {
       window.firstFrameAsked = true;
-      requestAnimationFrame(time => { window.firstFrameAt = time; });
+      if (rendering) window.firstFrameAt = document.timeline.currentTime;
+      else frame(time => { window.firstFrameAt = time; });
     }
     return done;
   };
