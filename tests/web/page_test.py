@@ -799,7 +799,7 @@ async def case_offline(args, chromium, server):
 
 
 # The files a browser with WebAssembly's vectors runs for the page.
-RUN_FILES = ["index.html", "page.css", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "sw.js",
+RUN_FILES = ["index.html", "page.css", "loader.js", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "sw.js",
              "manifest.webmanifest", "favicon.png"]
 
 
@@ -986,11 +986,12 @@ async def case_strict(args, chromium, server):
     stuck = ("(() => { const s = document.getElementById('stuck'); return s && s.checkVisibility() && "
              "getComputedStyle(s).visibility === 'visible' && s.textContent; })()")
     # With no script, the page waits a while for a slow network first.
-    for missing, headers in ((["amoricompatibilimetro.js"], {}), ([], {"Content-Security-Policy": "script-src 'none'"})):
+    for missing, headers in ((["loader.js"], {}), (["amoricompatibilimetro.js"], {}),
+                             ([], {"Content-Security-Policy": "script-src 'none'"})):
         with StaticServer(args.site, missing=missing, headers=headers) as srv:
             started = time.monotonic()
             said = await message(srv, stuck)
-            assert "amoricompatibilimetro.js" in said and "regole di sicurezza" in said, said
+            assert all(name in said for name in ["loader.js", "amoricompatibilimetro.js", "regole di sicurezza"]), said
             assert time.monotonic() - started > 5, "said at once, while a slow network may still bring the script"
     with StaticServer(args.site) as srv:
         # Without JavaScript, <noscript> says so, and later nothing claims a
@@ -1004,8 +1005,8 @@ async def case_strict(args, chromium, server):
                                     "document.getElementById('loading').checkVisibility()]")
         assert shown == [False, False], shown
         await page.close()
-    print("explained: no JavaScript, a missing .js, a missing .wasm, a policy refusing the script or "
-          "WebAssembly")
+    print("explained: no JavaScript, a missing loader or script, a missing .wasm, a policy refusing the "
+          "scripts or WebAssembly")
 
 
 async def case_early(args, chromium, server):
@@ -1209,37 +1210,44 @@ async def case_integrity(args, chromium, server):
                   "kept, offline play" % name)
             await page.close()
     # Kept entries corrupted: each dropped and fetched again as it is next
-    # asked for (the page and its script by a reload, the module, which an
-    # isolated page no longer runs, by a request of the page's own), and
-    # the page plays, then offline too.
+    # asked for (the page and its loader by a reload, the one-thread script
+    # and module, which an isolated page no longer runs, by requests of the
+    # page's own), and the page plays, then offline too.
     with StaticServer(args.site) as site:
         page = await open_page(chromium, site.url)
         await wait_playing(page)
         await page.wait_for(controlled, 30, "the service worker to control the page")
         await page.wait_for(KEPT_DIGEST_JS % module + ".then(d => d !== 'none')", 10, "the kept module")
-        files = {"./": "index.html", "amoricompatibilimetro.js": "amoricompatibilimetro.js", module: module}
+        files = {"./": "index.html", "loader.js": "loader.js", "amoricompatibilimetro.js": "amoricompatibilimetro.js",
+                 module: module}
         for key in files:
             await page.evaluate(CORRUPT_ENTRY_JS % (key, key))
             assert await page.evaluate(KEPT_DIGEST_JS % key) != "none", key
         await reload(page)
         await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
-        served = await page.evaluate("""fetch(%r).then(r => r.arrayBuffer()).then(b => crypto.subtle.digest('SHA-256', b))
-            .then(d => Array.from(new Uint8Array(d)).map(x => x.toString(16).padStart(2, '0')).join(''))""" % module)
-        assert served == good, "the corrupted module served"
+        for name in ("amoricompatibilimetro.js", module):
+            with open(os.path.join(args.site, name), "rb") as f:
+                want = hashlib.sha256(f.read()).hexdigest()
+            served = await page.evaluate("""fetch(%r).then(r => r.arrayBuffer()).then(b => crypto.subtle.digest('SHA-256', b))
+                .then(d => Array.from(new Uint8Array(d)).map(x => x.toString(16).padStart(2, '0')).join(''))""" % name)
+            assert served == want, "the corrupted %s served" % name
         for key, name in files.items():
             with open(os.path.join(args.site, name), "rb") as f:
                 want = hashlib.sha256(f.read()).hexdigest()
             await page.wait_for(KEPT_DIGEST_JS % key + ".then(d => d === %r)" % want, 10, key + " kept again")
         await play_offline(page, args, site)
-        print("corrupted entries in the cache (the page, its script, the module): dropped, fetched again, "
-              "offline play")
+        print("corrupted entries in the cache (the page, its loader, the one-thread script, the module): "
+              "dropped, fetched again, offline play")
         await page.close()
 
 
 # A report of the policy, from a picture the policy refuses, as an earlier
-# and unrelated refusal.
-REFUSED_PICTURE_JS = """document.addEventListener('DOMContentLoaded', () => {
-  new Image().src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw='; });"""
+# and unrelated refusal: once the page's loader runs, which notes refusals
+# from then on.
+REFUSED_PICTURE_JS = """(() => { const refuse = () => {
+  if (!window.amoriStart) return setTimeout(refuse, 1);
+  new Image().src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw='; };
+  refuse(); })();"""
 
 
 async def case_faults(args, chromium, server):
