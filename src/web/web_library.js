@@ -630,10 +630,12 @@ var AmoriWebLibrary = {
       }
     },
 
-    // Work that can wait for the first picture (the screen's text for
-    // screen readers, the announcements, the text field's focus): done in
+    // Work that can wait for the first picture (the screen's text and the
+    // announcements for screen readers, the text field's focus, the service
+    // worker's registration, the note that the files came whole): done in
     // order once the frame that shows it is over, and at once from then
-    // on, so that before it nothing but the picture lays the page out.
+    // on, so that before it nothing but the picture holds the main thread
+    // up or lays the page out.
     whenShown: function(work) {
       if (AmoriWeb.afterFirstPicture) AmoriWeb.afterFirstPicture.push(work);
       else work();
@@ -822,15 +824,20 @@ var AmoriWebLibrary = {
     },
 
     // Characters (code points) as rows of text without trailing blanks.
-    rowsOf: function(characters, rows) {
+    rowsOf: function(codes, rows) {
       var lines = [];
-      var base = characters >> 2;
       for (var r = 0; r < rows; ++r) {
         var line = '';
-        for (var c = 0; c < 80; ++c) line += String.fromCodePoint(HEAPU32[base + r * 80 + c]);
+        for (var c = 0; c < 80; ++c) line += String.fromCodePoint(codes[r * 80 + c]);
         lines.push(line.replace(/\s+$/, ''));
       }
       return lines.join('\n');
+    },
+
+    // The game's rows of characters at `characters`, copied out of its
+    // memory, which the next screen writes over.
+    codesOf: function(characters, rows) {
+      return HEAPU32.slice(characters >> 2, (characters >> 2) + rows * 80);
     },
 
     // The grid the game shows, as grid text, for the page's tests.
@@ -849,10 +856,12 @@ var AmoriWebLibrary = {
 #endif
   amori_web_open__deps: ['$AmoriWeb'],
   amori_web_open: function() {
-    try {
-      sessionStorage.removeItem('amori-afresh');  // this build's files came whole
-    } catch (e) {
-    }
+    AmoriWeb.whenShown(function() {
+      try {
+        sessionStorage.removeItem('amori-afresh');  // this build's files came whole
+      } catch (e) {
+      }
+    });
     AmoriWeb.setState('playing');
     AmoriWeb.applyArea();
     AmoriWeb.whenShown(AmoriWeb.registerWorker);
@@ -916,24 +925,24 @@ var AmoriWebLibrary = {
     ++AmoriWeb.presents;
     AmoriWeb.lastBands = AmoriWeb.bands;
     AmoriWeb.bands = [];
-    var rows = AmoriWeb.rowsOf(characters, 25);
+    var codes = AmoriWeb.codesOf(characters, 25);
     AmoriWeb.whenShown(function() {
       var text = document.getElementById('screen-text');
-      if (text) text.textContent = rows;
+      if (text) text.textContent = AmoriWeb.rowsOf(codes, 25);
     });
   },
 
   amori_web_announce__deps: ['$AmoriWeb'],
   amori_web_announce: function(characters, rows) {
-    // Only the words: the frames and shade blocks would be read out one
-    // by one.
-    var words = AmoriWeb.rowsOf(characters, rows).replace(/[\u2500-\u259f]/g, ' ').split('\n')
-        .map(function(line) { return line.replace(/\s+/g, ' ').trim(); })
-        .filter(function(line) { return line !== ''; });
-    if (!words.length) return;
+    var codes = AmoriWeb.codesOf(characters, rows);
     AmoriWeb.whenShown(function() {
+      // Only the words: the frames and shade blocks would be read out one
+      // by one.
+      var words = AmoriWeb.rowsOf(codes, rows).replace(/[\u2500-\u259f]/g, ' ').split('\n')
+          .map(function(line) { return line.replace(/\s+/g, ' ').trim(); })
+          .filter(function(line) { return line !== ''; });
       var said = document.getElementById('announce');
-      if (said) said.textContent = words.join('\n');
+      if (said && words.length) said.textContent = words.join('\n');
     });
   },
 
