@@ -13,8 +13,8 @@
 // - A page isolated across origins, where shared memory is given, runs the
 //   game with threads (the draw on every core); any other page, and one
 //   whose script with threads cannot be had (offline with it never kept, a
-//   load that fails), runs it on one thread. Only one of the game's scripts
-//   is ever run.
+//   load that fails, a body that does not run), runs it on one thread. Only
+//   one of the game's scripts ever starts.
 // - The module with vectors where the browser runs WebAssembly's 128-bit
 //   vectors, the plain one elsewhere: the service worker (sw.js) makes the
 //   same test.
@@ -88,7 +88,14 @@
     var script = document.createElement('script');
     script.fetchPriority = 'high';  // not held back behind the style sheet as a script added late is
     script.src = chosen.script;
-    if (onFailure) script.onerror = onFailure;
+    if (onFailure) {
+      script.onerror = onFailure;
+      // Loaded but not run (another body in its place, a file cut short):
+      // the game's script marks the page as soon as it runs.
+      script.onload = function() {
+        if (!document.documentElement.hasAttribute('data-script')) onFailure();
+      };
+    }
     document.body.appendChild(script);
   };
 
@@ -106,8 +113,8 @@
   }) : Promise.resolve(true);
   kept.then(function(have) {
     if (!have) return oneThread();
-    // The script with threads refused or missing: its module is left
-    // unused, and the game plays on one thread.
+    // The script with threads refused, missing or broken: its module is
+    // left unused, and the game plays on one thread.
     run(threads, oneThread);
   }, oneThread);
 })();
