@@ -654,13 +654,17 @@ var AmoriWebLibrary = {
       // The browser's own count of device pixels where it gives one that
       // matches the page's ratio (an emulated ratio may not), otherwise the
       // CSS size in device pixels, rounded down so the canvas fits.
+      // The observer's report gives the CSS size too, which reading the
+      // stage's would lay the page out again for, once an observer before
+      // this one changed it (the touch keys').
       var measure = function(entry) {
         var ratio = window.devicePixelRatio || 1;
-        var width = Math.floor(stage.clientWidth * ratio + 0.001);
-        var height = Math.floor(stage.clientHeight * ratio + 0.001);
+        var css = entry ? [Math.round(entry.contentRect.width), Math.round(entry.contentRect.height)]
+                        : [stage.clientWidth, stage.clientHeight];
+        var width = Math.floor(css[0] * ratio + 0.001);
+        var height = Math.floor(css[1] * ratio + 0.001);
         var size = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-        if (size && Math.abs(size.inlineSize - stage.clientWidth * ratio) <= 1 &&
-            Math.abs(size.blockSize - stage.clientHeight * ratio) <= 1) {
+        if (size && Math.abs(size.inlineSize - css[0] * ratio) <= 1 && Math.abs(size.blockSize - css[1] * ratio) <= 1) {
           width = size.inlineSize;
           height = size.blockSize;
         }
