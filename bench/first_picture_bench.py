@@ -10,8 +10,10 @@ picture put on the canvas: the frame under way where the picture was put
 while it rendered (in a resize observer's callback, as the game's page does
 where its area comes with the page's first layout), the next one otherwise. Each
 is timed on a first visit (a fresh browser profile: nothing cached, no
-service worker) and on a reload after it (the game page then comes from its
-service worker), alternately, so the machine's load falls on both alike.
+service worker), on a reload after it (the game page then comes from its
+service worker, isolated, and asks for the module with threads, which it
+never ran before) and on a later reload (which finds that module kept too),
+the two pages alternately, so the machine's load falls on both alike.
 
   bench/first_picture_bench.py --site build/web/site [--runs 7] [--chromium PATH]
 """
@@ -115,9 +117,9 @@ MINIMAL_JS = """WebAssembly.instantiateStreaming(fetch('frame.wasm'), {}).then(f
 """
 
 
-async def timed(chromium, url, reload_after=False):
-    """Milliseconds to the first shown picture: a first visit, and then,
-    if asked, a reload."""
+async def timed(chromium, url):
+    """Milliseconds to the first shown picture: a first visit, a reload,
+    and a later reload."""
     from devtools import Page
     page = await Page.connect(chromium.page_socket())
     await page.send("Page.enable")
@@ -125,18 +127,23 @@ async def timed(chromium, url, reload_after=False):
     await page.send("Page.addScriptToEvaluateOnNewDocument", source=WATCH_JS)
     await page.send("Page.navigate", url=url)
     first = await page.wait_for("window.firstFrameAt", 30, "the first picture")
-    again = None
-    if reload_after:
-        # The game page's reload comes from its service worker, once it holds the page.
-        await page.wait_for("!window.amoriPage || "
-                            "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
-                            30, "the service worker")
+    # The game page's reload comes from its service worker, once it holds the page.
+    await page.wait_for("!window.amoriPage || "
+                        "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                        30, "the service worker")
+    times = [first]
+    for _ in range(2):
+        before = await page.evaluate("performance.timeOrigin")
         await page.send("Page.reload")
-        await page.wait_for("window.firstFrameAt && "
-                            "performance.getEntriesByType('navigation')[0].type === 'reload'", 30, "the reload")
-        again = await page.evaluate("window.firstFrameAt")
+        await page.wait_for("performance.timeOrigin !== %r && window.firstFrameAt" % before, 30, "the reload")
+        times.append(await page.evaluate("window.firstFrameAt"))
+        # The first reload isolates the page, which then asks for the
+        # module with threads and its scripts: the next one finds them kept.
+        await page.wait_for("!window.amoriPage || !amoriPage.threads || caches.keys().then(k => caches.open(k[0]))"
+                            ".then(c => c.keys()).then(r => r.filter(q => /-threads/.test(q.url)).length === 3)",
+                            30, "the module with threads kept")
     await page.close()
-    return first, again
+    return times
 
 
 def main():
@@ -159,20 +166,20 @@ def main():
                  ("index.html", "page.css", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm"))
     print("the page's first visit loads %d bytes (index.html, page.css, the script, the vector module)" % weight)
 
-    times = {("minimal", "first"): [], ("minimal", "reload"): [], ("game", "first"): [], ("game", "reload"): []}
+    visits = ("first visit", "reload", "next reload")
+    times = {(name, visit): [] for name in ("minimal", "game") for visit in visits}
     with StaticServer(minimal) as small, StaticServer(args.site) as site:
         for _ in range(args.runs):
             for name, server in (("minimal", small), ("game", site)):
                 with Chromium(args.chromium) as browser:  # a fresh profile: a first visit
-                    first, again = asyncio.run(timed(browser, server.url + "index.html", reload_after=True))
-                times[(name, "first")].append(first)
-                times[(name, "reload")].append(again)
+                    for visit, ms in zip(visits, asyncio.run(timed(browser, server.url + "index.html"))):
+                        times[(name, visit)].append(ms)
     shutil.rmtree(minimal, ignore_errors=True)
 
-    for visit in ("first", "reload"):
+    for visit in visits:
         small, game = (statistics.median(times[(n, visit)]) for n in ("minimal", "game"))
         print("%-12s minimal page %5.0f ms, the game's page %5.0f ms: %.2fx  (game: %s)"
-              % ("first visit" if visit == "first" else "reload", small, game, game / small,
+              % (visit, small, game, game / small,
                  ", ".join("%.0f" % t for t in times[("game", visit)])))
 
 
