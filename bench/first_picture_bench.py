@@ -162,9 +162,10 @@ def main():
     with open(os.path.join(minimal, "frame.wasm"), "wb") as f:
         f.write(one_frame_module())
 
-    weight = sum(os.path.getsize(os.path.join(args.site, n)) for n in
-                 ("index.html", "page.css", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm"))
-    print("the page's first visit loads %d bytes (index.html, page.css, the script, the vector module)" % weight)
+    first_files = [n for n in ("index.html", "page.css", "loader.js", "amoricompatibilimetro.js",
+                               "amoricompatibilimetro.wasm") if os.path.exists(os.path.join(args.site, n))]
+    weight = sum(os.path.getsize(os.path.join(args.site, n)) for n in first_files)
+    print("the page's first visit loads %d bytes (%s)" % (weight, ", ".join(first_files)))
 
     visits = ("first visit", "reload", "next reload")
     times = {(name, visit): [] for name in ("minimal", "game") for visit in visits}

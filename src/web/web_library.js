@@ -22,7 +22,10 @@
 // module's place, a broken module, another program's module, files of two
 // builds, a policy refusing the request or WebAssembly, the network), each
 // told from what failed, never from an unrelated earlier event; files that
-// came wrong are asked for afresh once before the page says so.
+// came wrong are asked for afresh once before the page says so. The page's
+// loader (loader.js) has picked this script and asked for its module; before
+// the first picture shows, nothing but the picture holds the page up
+// (whenShown).
 var AmoriWebLibrary = {
   $AmoriWeb__postset: 'AmoriWeb.install();',
 #if USE_PTHREADS
@@ -111,8 +114,9 @@ var AmoriWebLibrary = {
 
     // The service worker (sw.js), registered once the game's first picture
     // shows, so that it finds every file the page ran in the HTTP cache and
-    // fetches none of them again, and takes nothing from that picture. A change of controller after the first is a new
-    // build's worker taking over: a new version is ready.
+    // fetches none of them again, and takes nothing from that picture. A
+    // change of controller after the first is a new build's worker taking
+    // over: a new version is ready.
     registerWorker: function() {
       if (AmoriWeb.worker || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
       var container = navigator.serviceWorker;
