@@ -4,10 +4,11 @@
 // the main thread, as it arrives) while the script loads and the page lays
 // out. The game's script (web_library.js) takes both from self.amoriStart.
 // The page loads it last, async and first in line: it runs as soon as it
-// comes, with the page's elements all there, never waiting for the style
-// sheet (as a script that holds the parser up does), and so neither does
-// the page's parsing end: a text field, which the game's script adds, would
-// have the browser lay the page out as it ends, style sheet or not.
+// comes, every element of the page already there, never waiting for the
+// style sheet as a script that holds the parser up does. The page's parsing
+// may so end before its style sheet comes, which is why its markup has no
+// text field (the game's script adds it): a text field has the browser lay
+// the page out as the parsing ends, style sheet or not.
 //
 // Invariants:
 // - A page isolated across origins, where shared memory is given, runs the
