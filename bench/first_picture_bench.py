@@ -5,11 +5,15 @@ headless Chromium run, by hand (not by ctest).
 The minimal page is the least a game page can be: a canvas, a script, and a
 one-frame WebAssembly module (written here, byte by byte) whose one call
 fills a 640 x 200 picture that the script puts on the canvas. Both pages are
-timed alike: from the start of the navigation to the first animation frame
-after the first picture reached the canvas (the frame that shows it). Each
+timed alike: from the start of the navigation to the frame that first shows a
+picture put on the canvas: the frame under way where the picture was put
+while it rendered (in a resize observer's callback, as the game's page does
+where its area comes with the page's first layout), the next one otherwise. Each
 is timed on a first visit (a fresh browser profile: nothing cached, no
-service worker) and on a reload after it (the game page then comes from its
-service worker), alternately, so the machine's load falls on both alike.
+service worker), on a reload after it (the game page then comes from its
+service worker, isolated, and asks for the module with threads, which it
+never ran before) and on a later reload (which finds that module kept too),
+the two pages alternately, so the machine's load falls on both alike.
 
   bench/first_picture_bench.py --site build/web/site [--runs 7] [--chromium PATH]
 """
@@ -26,16 +30,29 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 
 # Before the page's own scripts: the time of the frame that first shows a
-# picture put on a canvas.
+# picture put on a canvas. Put while a frame renders (in its animation-frame
+# callbacks or its resize observers' callbacks, which run after its layout
+# and before its paint), the picture shows in that very frame, whose time the
+# document's timeline gives; put anywhere else, in the next frame.
 WATCH_JS = r"""
 (function() {
   window.firstFrameAt = 0;
+  let rendering = 0;
+  const during = callback => function(...args) {
+    ++rendering;
+    try { return callback.apply(this, args); } finally { --rendering; }
+  };
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = callback => frame(during(callback));
+  const Observer = window.ResizeObserver;
+  window.ResizeObserver = class extends Observer { constructor(callback) { super(during(callback)); } };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...args) {
     const done = put.apply(this, args);
     if (!window.firstFrameAt && !window.firstFrameAsked) {
       window.firstFrameAsked = true;
-      requestAnimationFrame(time => { window.firstFrameAt = time; });
+      if (rendering) window.firstFrameAt = document.timeline.currentTime;
+      else frame(time => { window.firstFrameAt = time; });
     }
     return done;
   };
@@ -100,9 +117,9 @@ MINIMAL_JS = """WebAssembly.instantiateStreaming(fetch('frame.wasm'), {}).then(f
 """
 
 
-async def timed(chromium, url, reload_after=False):
-    """Milliseconds to the first shown picture: a first visit, and then,
-    if asked, a reload."""
+async def timed(chromium, url):
+    """Milliseconds to the first shown picture: a first visit, a reload,
+    and a later reload."""
     from devtools import Page
     page = await Page.connect(chromium.page_socket())
     await page.send("Page.enable")
@@ -110,18 +127,23 @@ async def timed(chromium, url, reload_after=False):
     await page.send("Page.addScriptToEvaluateOnNewDocument", source=WATCH_JS)
     await page.send("Page.navigate", url=url)
     first = await page.wait_for("window.firstFrameAt", 30, "the first picture")
-    again = None
-    if reload_after:
-        # The game page's reload comes from its service worker, once it holds the page.
-        await page.wait_for("!window.amoriPage || "
-                            "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
-                            30, "the service worker")
+    # The game page's reload comes from its service worker, once it holds the page.
+    await page.wait_for("!window.amoriPage || "
+                        "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                        30, "the service worker")
+    times = [first]
+    for _ in range(2):
+        before = await page.evaluate("performance.timeOrigin")
         await page.send("Page.reload")
-        await page.wait_for("window.firstFrameAt && "
-                            "performance.getEntriesByType('navigation')[0].type === 'reload'", 30, "the reload")
-        again = await page.evaluate("window.firstFrameAt")
+        await page.wait_for("performance.timeOrigin !== %r && window.firstFrameAt" % before, 30, "the reload")
+        times.append(await page.evaluate("window.firstFrameAt"))
+        # The first reload isolates the page, which then asks for the
+        # module with threads and its scripts: the next one finds them kept.
+        await page.wait_for("!window.amoriPage || !amoriPage.threads || caches.keys().then(k => caches.open(k[0]))"
+                            ".then(c => c.keys()).then(r => r.filter(q => /-threads/.test(q.url)).length === 3)",
+                            30, "the module with threads kept")
     await page.close()
-    return first, again
+    return times
 
 
 def main():
@@ -140,24 +162,25 @@ def main():
     with open(os.path.join(minimal, "frame.wasm"), "wb") as f:
         f.write(one_frame_module())
 
-    weight = sum(os.path.getsize(os.path.join(args.site, n)) for n in
-                 ("index.html", "page.css", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm"))
-    print("the page's first visit loads %d bytes (index.html, page.css, the script, the vector module)" % weight)
+    first_files = [n for n in ("index.html", "page.css", "loader.js", "amoricompatibilimetro.js",
+                               "amoricompatibilimetro.wasm") if os.path.exists(os.path.join(args.site, n))]
+    weight = sum(os.path.getsize(os.path.join(args.site, n)) for n in first_files)
+    print("the page's first visit loads %d bytes (%s)" % (weight, ", ".join(first_files)))
 
-    times = {("minimal", "first"): [], ("minimal", "reload"): [], ("game", "first"): [], ("game", "reload"): []}
+    visits = ("first visit", "reload", "next reload")
+    times = {(name, visit): [] for name in ("minimal", "game") for visit in visits}
     with StaticServer(minimal) as small, StaticServer(args.site) as site:
         for _ in range(args.runs):
             for name, server in (("minimal", small), ("game", site)):
                 with Chromium(args.chromium) as browser:  # a fresh profile: a first visit
-                    first, again = asyncio.run(timed(browser, server.url + "index.html", reload_after=True))
-                times[(name, "first")].append(first)
-                times[(name, "reload")].append(again)
+                    for visit, ms in zip(visits, asyncio.run(timed(browser, server.url + "index.html"))):
+                        times[(name, visit)].append(ms)
     shutil.rmtree(minimal, ignore_errors=True)
 
-    for visit in ("first", "reload"):
+    for visit in visits:
         small, game = (statistics.median(times[(n, visit)]) for n in ("minimal", "game"))
         print("%-12s minimal page %5.0f ms, the game's page %5.0f ms: %.2fx  (game: %s)"
-              % ("first visit" if visit == "first" else "reload", small, game, game / small,
+              % (visit, small, game, game / small,
                  ", ".join("%.0f" % t for t in times[("game", visit)])))
 
 

@@ -22,7 +22,10 @@
 // module's place, a broken module, another program's module, files of two
 // builds, a policy refusing the request or WebAssembly, the network), each
 // told from what failed, never from an unrelated earlier event; files that
-// came wrong are asked for afresh once before the page says so.
+// came wrong are asked for afresh once before the page says so. The page's
+// loader (loader.js) has picked this script and asked for its module; before
+// the first picture shows, nothing but the picture holds the page up
+// (whenShown).
 var AmoriWebLibrary = {
   $AmoriWeb__postset: 'AmoriWeb.install();',
 #if USE_PTHREADS
@@ -45,6 +48,7 @@ var AmoriWebLibrary = {
     refused: [],  // the addresses the site's policy refused
     threads: false,
     firstPictureAt: -1,
+    afterFirstPicture: [],
     presents: 0,
     bands: [],
     lastBands: [],
@@ -57,69 +61,8 @@ var AmoriWebLibrary = {
 
     install: function() {
       if (typeof document === 'undefined') return;  // a worker of the module with threads
-      AmoriWeb.trustScripts();
-#if !USE_PTHREADS
-      if (AmoriWeb.handOverToThreads()) return;
-#endif
       AmoriWeb.start();
     },
-
-    // Where the site's policy requires Trusted Types for scripts, every URL
-    // of a script given to the browser (the module with threads' script and
-    // its workers', the service worker) must come through a policy: this
-    // default one vouches for the site's own scripts alone (same origin,
-    // .js) and for nothing else (no HTML, no script text). Emscripten's
-    // glue starts the workers with plain strings, which the default policy
-    // is the one way to reach.
-    trustScripts: function() {
-      if (!self.trustedTypes || self.trustedTypes.defaultPolicy) return;
-      try {
-        self.trustedTypes.createPolicy('default', {
-          createScriptURL: function(url) {
-            var parsed = new URL(url, location.href);
-            return parsed.origin === location.origin && /\.js$/.test(parsed.pathname) ? parsed.href : null;
-          },
-        });
-      } catch (e) {
-        // the site's policy names the policies it allows, and not this one
-      }
-    },
-
-#if !USE_PTHREADS
-    // A page isolated across origins (its service worker's answers say so)
-    // has shared memory, so the draw runs on every core: the module with
-    // threads, whose own script then takes the page over; this script starts
-    // nothing of its own. Elsewhere (a first visit before the service worker,
-    // a browser without isolation) this script plays the same game on one
-    // thread, and also where the other script cannot be had.
-    handOverToThreads: function() {
-      if (!self.crossOriginIsolated || typeof SharedArrayBuffer === 'undefined') return false;
-      var waiting = null;
-      Module['instantiateWasm'] = function(imports, receiveInstance) {
-        waiting = [imports, receiveInstance];
-        return {};
-      };
-      var oneThread = function() {
-        AmoriWeb.start();
-        if (waiting) AmoriWeb.instantiate(waiting[0], waiting[1]);
-      };
-      var kind = AmoriWeb.hasWasmSimd() ? '-threads' : '-threads-plain';
-      var script = document.createElement('script');
-      script.src = wasmBinaryFile.replace(/\.wasm$/, kind + '.js');
-      script.onerror = oneThread;
-      // With no network, only where a visit before has kept those files, so
-      // nothing is asked for that cannot come.
-      var kept = navigator.onLine === false && self.caches ? caches.match(script.src) : Promise.resolve(true);
-      kept.then(function(have) {
-        if (!have) return oneThread();
-        // Its module asked for at once, beside its script, which takes it up.
-        self.amoriThreadsModule = fetch(wasmBinaryFile.replace(/\.wasm$/, kind + '.wasm'), {credentials: 'same-origin'});
-        self.amoriThreadsModule.catch(function() {});  // its script says what failed
-        document.body.appendChild(script);
-      }, oneThread);
-      return true;
-    },
-#endif
 
 #if USE_PTHREADS
     // The draw's workers, one for each core the browser reports but the
@@ -151,9 +94,12 @@ var AmoriWebLibrary = {
       window.addEventListener('keydown', AmoriWeb.onKeyDown, true);
       window.addEventListener('beforeunload', AmoriWeb.onBeforeUnload);
       document.addEventListener('visibilitychange', AmoriWeb.holdScreen);
+      // The page's loader (loader.js) notes each refusal from its start.
+      if (self.amoriStart) AmoriWeb.refused = self.amoriStart.refused;
+      AmoriWeb.policyRefused = AmoriWeb.refused.length > 0;
       document.addEventListener('securitypolicyviolation', function(event) {
         AmoriWeb.policyRefused = true;
-        AmoriWeb.refused.push(event.blockedURI);
+        if (!self.amoriStart) AmoriWeb.refused.push(event.blockedURI);
       });
       AmoriWeb.listen('fullscreen', 'click', AmoriWeb.toggleFullscreen);
       AmoriWeb.listen('keys-toggle', 'click', AmoriWeb.toggleKeys);
@@ -166,10 +112,11 @@ var AmoriWebLibrary = {
       window.amoriPage = AmoriWeb;  // read by the page's tests
     },
 
-    // The service worker (sw.js), registered once the game has started, so
-    // that it finds every file the page ran in the HTTP cache and fetches
-    // none of them again. A change of controller after the first is a new
-    // build's worker taking over: a new version is ready.
+    // The service worker (sw.js), registered once the game's first picture
+    // shows, so that it finds every file the page ran in the HTTP cache and
+    // fetches none of them again, and takes nothing from that picture. A
+    // change of controller after the first is a new build's worker taking
+    // over: a new version is ready.
     registerWorker: function() {
       if (AmoriWeb.worker || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
       var container = navigator.serviceWorker;
@@ -225,29 +172,15 @@ var AmoriWebLibrary = {
       if (element) element.addEventListener(type, handler);
     },
 
-    // Whether this browser runs WebAssembly's 128-bit vectors: a module of
-    // one function that uses them (i8x16.splat, i8x16.popcnt) validates.
-    hasWasmSimd: function() {
-      try {
-        return WebAssembly.validate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1,
-                                                    0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]));
-      } catch (e) {
-        return false;
-      }
-    },
-
-    // Fetches and starts the game's WebAssembly, or says why it cannot: the
-    // module built with vectors where the browser runs them, the plain one
-    // elsewhere (the same game, the same JavaScript). A module the server
-    // names as one is compiled as it arrives, off the main thread, while the
-    // page lays out and shows; the others (file://, a server that names it
-    // otherwise) once they are whole.
+    // Starts the game's WebAssembly, or says why it cannot: the module the
+    // page's loader (loader.js) chose and asked for, compiled as it arrives
+    // where the server names it as one, off the main thread, while this
+    // script loads and the page lays out; the others (file://, a server that
+    // names it otherwise) once they are whole. A page without the loader is
+    // of another build than this script.
     instantiate: function(imports, receiveInstance) {
-#if USE_PTHREADS
-      var file = wasmBinaryFile;  // each module with threads has a script of its own
-#else
-      var file = AmoriWeb.hasWasmSimd() ? wasmBinaryFile : wasmBinaryFile.replace(/\.wasm$/, '-plain.wasm');
-#endif
+      var start = self.amoriStart;
+      var file = start ? start.module : wasmBinaryFile;
       // Not a WebAssembly module at all (an error page served in its place,
       // a file cut short): the wrong files, not a refusal.
       var isModule = function(bytes) {
@@ -257,12 +190,6 @@ var AmoriWebLibrary = {
       var fromBytes = function(bytes) {
         return isModule(bytes) ? WebAssembly.instantiate(bytes, imports) : Promise.reject({notModule: true});
       };
-#if USE_PTHREADS
-      var asked = self.amoriThreadsModule || fetch(file, {credentials: 'same-origin'});
-      self.amoriThreadsModule = null;
-#else
-      var asked = fetch(file, {credentials: 'same-origin'});
-#endif
       var failed = function(problem) {
         AmoriWeb.whyNot(problem, file).then(function(cause) {
           // Files that are not this build's: asked for afresh once, past
@@ -271,20 +198,31 @@ var AmoriWebLibrary = {
           AmoriWeb.cannotStart(cause);
         });
       };
-      asked.then(function(response) {
-        if (!response.ok) return Promise.reject({missing: response.status});
-        if (!WebAssembly.instantiateStreaming || !/^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
-          return response.arrayBuffer().then(fromBytes);
+      if (!start || !start.compiled) {
+        failed({twoBuilds: true});
+        return {};
+      }
+      var asked = start.asked, compiled = start.compiled;
+      start.asked = start.compiled = null;  // taken once
+      compiled.then(function(streamed) {
+        if (!streamed) {
+          return asked.then(function(response) {
+            if (!response.ok) return Promise.reject({missing: response.status});
+            return response.arrayBuffer().then(fromBytes);
+          }, function() {
+            // file:// where fetch() refuses it, or no network
+            return AmoriWeb.readLocally(file).then(fromBytes);
+          });
         }
-        var copy = response.clone();  // read only to tell why a module failed
-        return WebAssembly.instantiateStreaming(response, imports).catch(function(problem) {
-          return copy.arrayBuffer().then(function(bytes) {
+        return streamed.module.then(function(module) {
+          return WebAssembly.instantiate(module, imports).then(function(instance) {
+            return {module: module, instance: instance};
+          });
+        }, function(problem) {
+          return streamed.copy.arrayBuffer().then(function(bytes) {
             return Promise.reject(isModule(bytes) ? problem : {notModule: true});
           });
         });
-      }, function() {
-        // file:// where fetch() refuses it, or no network
-        return AmoriWeb.readLocally(file).then(fromBytes);
       }).then(function(result) {
         if (!AmoriWeb.isGame(result.module)) return Promise.reject({foreign: true});
         return result;
@@ -320,6 +258,7 @@ var AmoriWebLibrary = {
       if (problem && problem.missing) return Promise.resolve('missing');
       if (problem && problem.notModule) return Promise.resolve('notModule');
       if (problem && problem.foreign) return Promise.resolve('foreign');
+      if (problem && problem.twoBuilds) return Promise.resolve('mismatch');
       if (problem instanceof WebAssembly.LinkError) return Promise.resolve('mismatch');
       if (problem instanceof WebAssembly.CompileError) {
         return WebAssembly.compile(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])).then(function() {
@@ -501,7 +440,9 @@ var AmoriWebLibrary = {
       var keys = document.getElementById('keys');
       if (!keys) return;
       var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-      AmoriWeb.showKeys(coarse);
+      // Laid out by the observer below with the page's first layout, which
+      // laying them out now would force while the page's script runs.
+      AmoriWeb.showKeys(coarse, !!window.ResizeObserver);
       keys.addEventListener('pointerdown', function(event) {
         var button = event.target.closest('button');
         if (!button) return;
@@ -543,11 +484,11 @@ var AmoriWebLibrary = {
       }
     },
 
-    showKeys: function(on) {
+    showKeys: function(on, observed) {
       document.body.setAttribute('data-keys', on ? 'on' : 'off');
       var toggle = document.getElementById('keys-toggle');
       if (toggle) toggle.setAttribute('aria-pressed', on ? 'true' : 'false');
-      AmoriWeb.layoutKeys();
+      if (!observed) AmoriWeb.layoutKeys();
     },
 
     // A tap on a key-page switch shows that page; it sends nothing.
@@ -654,8 +595,17 @@ var AmoriWebLibrary = {
     // keyboard that sends no key event comes as a deletion. A tap on the
     // picture focuses the field, which brings up the device's keyboard.
     installTyping: function() {
-      var typing = document.getElementById('typing');
-      if (!typing) return;
+      // Made here, not in the page: a text field in the page's markup has
+      // the browser lay the page out as soon as it is parsed (looking for
+      // forms to fill), before its style sheet has come.
+      var typing = document.createElement('textarea');
+      typing.id = 'typing';
+      typing.className = 'unseen';
+      typing.setAttribute('aria-label', 'Scrivete qui con la tastiera del dispositivo');
+      typing.setAttribute('autocomplete', 'off');
+      typing.setAttribute('autocapitalize', 'off');
+      typing.setAttribute('spellcheck', 'false');
+      document.body.appendChild(typing);
       var flush = function() {
         var text = typing.value;
         typing.value = '';
@@ -677,11 +627,28 @@ var AmoriWebLibrary = {
       });
       typing.addEventListener('compositionend', flush);
       AmoriWeb.canvas.addEventListener('click', function() { typing.focus(); });
-      // Focused once the first frame is under way, so no layout is forced
-      // while the page's script runs.
+      // Where a keyboard is at hand, focused once the first picture shows,
+      // so that no layout is forced before it.
       if (!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches)) {
-        requestAnimationFrame(function() { typing.focus({preventScroll: true}); });
+        AmoriWeb.whenShown(function() { typing.focus({preventScroll: true}); });
       }
+    },
+
+    // Work that can wait for the first picture (the screen's text and the
+    // announcements for screen readers, the text field's focus, the service
+    // worker's registration, the note that the files came whole): done in
+    // order once the frame that shows it is over, and at once from then
+    // on, so that before it nothing but the picture holds the main thread
+    // up or lays the page out.
+    whenShown: function(work) {
+      if (AmoriWeb.afterFirstPicture) AmoriWeb.afterFirstPicture.push(work);
+      else work();
+    },
+
+    firstPictureShown: function() {
+      var waiting = AmoriWeb.afterFirstPicture;
+      AmoriWeb.afterFirstPicture = null;
+      for (var i = 0; i < waiting.length; ++i) waiting[i]();
     },
 
     // The picture's area in whole device pixels, followed as it changes
@@ -691,13 +658,17 @@ var AmoriWebLibrary = {
       // The browser's own count of device pixels where it gives one that
       // matches the page's ratio (an emulated ratio may not), otherwise the
       // CSS size in device pixels, rounded down so the canvas fits.
+      // The observer's report gives the CSS size too, which reading the
+      // stage's would lay the page out again for, once an observer before
+      // this one changed it (the touch keys').
       var measure = function(entry) {
         var ratio = window.devicePixelRatio || 1;
-        var width = Math.floor(stage.clientWidth * ratio + 0.001);
-        var height = Math.floor(stage.clientHeight * ratio + 0.001);
+        var css = entry ? [Math.round(entry.contentRect.width), Math.round(entry.contentRect.height)]
+                        : [stage.clientWidth, stage.clientHeight];
+        var width = Math.floor(css[0] * ratio + 0.001);
+        var height = Math.floor(css[1] * ratio + 0.001);
         var size = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-        if (size && Math.abs(size.inlineSize - stage.clientWidth * ratio) <= 1 &&
-            Math.abs(size.blockSize - stage.clientHeight * ratio) <= 1) {
+        if (size && Math.abs(size.inlineSize - css[0] * ratio) <= 1 && Math.abs(size.blockSize - css[1] * ratio) <= 1) {
           width = size.inlineSize;
           height = size.blockSize;
         }
@@ -861,15 +832,20 @@ var AmoriWebLibrary = {
     },
 
     // Characters (code points) as rows of text without trailing blanks.
-    rowsOf: function(characters, rows) {
+    rowsOf: function(codes, rows) {
       var lines = [];
-      var base = characters >> 2;
       for (var r = 0; r < rows; ++r) {
         var line = '';
-        for (var c = 0; c < 80; ++c) line += String.fromCodePoint(HEAPU32[base + r * 80 + c]);
+        for (var c = 0; c < 80; ++c) line += String.fromCodePoint(codes[r * 80 + c]);
         lines.push(line.replace(/\s+$/, ''));
       }
       return lines.join('\n');
+    },
+
+    // The game's rows of characters at `characters`, copied out of its
+    // memory, which the next screen writes over.
+    codesOf: function(characters, rows) {
+      return HEAPU32.slice(characters >> 2, (characters >> 2) + rows * 80);
     },
 
     // The grid the game shows, as grid text, for the page's tests.
@@ -888,13 +864,15 @@ var AmoriWebLibrary = {
 #endif
   amori_web_open__deps: ['$AmoriWeb'],
   amori_web_open: function() {
-    try {
-      sessionStorage.removeItem('amori-afresh');  // this build's files came whole
-    } catch (e) {
-    }
+    AmoriWeb.whenShown(function() {
+      try {
+        sessionStorage.removeItem('amori-afresh');  // this build's files came whole
+      } catch (e) {
+      }
+    });
     AmoriWeb.setState('playing');
     AmoriWeb.applyArea();
-    AmoriWeb.registerWorker();
+    AmoriWeb.whenShown(AmoriWeb.registerWorker);
     AmoriWeb.showUpdate();
     var early = AmoriWeb.early;
     AmoriWeb.early = [];
@@ -906,8 +884,10 @@ var AmoriWebLibrary = {
     var context = AmoriWeb.context;
     context.fillStyle = '#000';
     context.fillRect(0, 0, AmoriWeb.canvas.width, AmoriWeb.canvas.height);
-    var text = document.getElementById('screen-text');
-    if (text) text.textContent = '';
+    AmoriWeb.whenShown(function() {
+      var text = document.getElementById('screen-text');
+      if (text) text.textContent = '';
+    });
   },
 
   amori_web_place__deps: ['$AmoriWeb'],
@@ -941,6 +921,7 @@ var AmoriWebLibrary = {
     AmoriWeb.bands.push([firstLine, endLine]);  // the lines copied since the last text
     if (AmoriWeb.firstPictureAt < 0) {
       AmoriWeb.firstPictureAt = performance.now();
+      requestAnimationFrame(function() { setTimeout(AmoriWeb.firstPictureShown, 0); });
 #if USE_PTHREADS
       setTimeout(AmoriWeb.startWorkers, 0);
 #endif
@@ -952,19 +933,25 @@ var AmoriWebLibrary = {
     ++AmoriWeb.presents;
     AmoriWeb.lastBands = AmoriWeb.bands;
     AmoriWeb.bands = [];
-    var text = document.getElementById('screen-text');
-    if (text) text.textContent = AmoriWeb.rowsOf(characters, 25);
+    var codes = AmoriWeb.codesOf(characters, 25);
+    AmoriWeb.whenShown(function() {
+      var text = document.getElementById('screen-text');
+      if (text) text.textContent = AmoriWeb.rowsOf(codes, 25);
+    });
   },
 
   amori_web_announce__deps: ['$AmoriWeb'],
   amori_web_announce: function(characters, rows) {
-    // Only the words: the frames and shade blocks would be read out one
-    // by one.
-    var words = AmoriWeb.rowsOf(characters, rows).replace(/[\u2500-\u259f]/g, ' ').split('\n')
-        .map(function(line) { return line.replace(/\s+/g, ' ').trim(); })
-        .filter(function(line) { return line !== ''; });
-    var said = document.getElementById('announce');
-    if (said && words.length) said.textContent = words.join('\n');
+    var codes = AmoriWeb.codesOf(characters, rows);
+    AmoriWeb.whenShown(function() {
+      // Only the words: the frames and shade blocks would be read out one
+      // by one.
+      var words = AmoriWeb.rowsOf(codes, rows).replace(/[\u2500-\u259f]/g, ' ').split('\n')
+          .map(function(line) { return line.replace(/\s+/g, ' ').trim(); })
+          .filter(function(line) { return line !== ''; });
+      var said = document.getElementById('announce');
+      if (said && words.length) said.textContent = words.join('\n');
+    });
   },
 
   amori_web_wait_for_key__deps: ['$AmoriWeb'],

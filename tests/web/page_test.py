@@ -42,6 +42,13 @@ Cases:
             Types for scripts the page registers its service worker, hands
             over to the module with threads and its workers, plays offline,
             and nothing is refused or logged
+  loader    the loader runs one script of the game and its module: on one
+            thread on a first visit, with threads on the isolated reload,
+            and on one thread where the script with threads is missing or
+            another body is in its place
+  layout    nothing a script does lays the page out before its first
+            picture shows (a first visit, the isolated reload, a phone),
+            as Chromium's trace records it
   integrity the service worker keeps no bad file: an error page or a file
             cut short served as the .wasm while it installs, a corrupted
             entry in its cache; each time a reload and "Nuova partita" play
@@ -56,6 +63,7 @@ renderer's and scaler's picture of the grid the game shows (page_game.py).
 import argparse
 import asyncio
 import base64
+import functools
 import hashlib
 import json
 import os
@@ -799,7 +807,7 @@ async def case_offline(args, chromium, server):
 
 
 # The files a browser with WebAssembly's vectors runs for the page.
-RUN_FILES = ["index.html", "page.css", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "sw.js",
+RUN_FILES = ["index.html", "page.css", "loader.js", "amoricompatibilimetro.js", "amoricompatibilimetro.wasm", "sw.js",
              "manifest.webmanifest", "favicon.png"]
 
 
@@ -986,11 +994,12 @@ async def case_strict(args, chromium, server):
     stuck = ("(() => { const s = document.getElementById('stuck'); return s && s.checkVisibility() && "
              "getComputedStyle(s).visibility === 'visible' && s.textContent; })()")
     # With no script, the page waits a while for a slow network first.
-    for missing, headers in ((["amoricompatibilimetro.js"], {}), ([], {"Content-Security-Policy": "script-src 'none'"})):
+    for missing, headers in ((["loader.js"], {}), (["amoricompatibilimetro.js"], {}),
+                             ([], {"Content-Security-Policy": "script-src 'none'"})):
         with StaticServer(args.site, missing=missing, headers=headers) as srv:
             started = time.monotonic()
             said = await message(srv, stuck)
-            assert "amoricompatibilimetro.js" in said and "regole di sicurezza" in said, said
+            assert all(name in said for name in ["loader.js", "amoricompatibilimetro.js", "regole di sicurezza"]), said
             assert time.monotonic() - started > 5, "said at once, while a slow network may still bring the script"
     with StaticServer(args.site) as srv:
         # Without JavaScript, <noscript> says so, and later nothing claims a
@@ -1004,8 +1013,8 @@ async def case_strict(args, chromium, server):
                                     "document.getElementById('loading').checkVisibility()]")
         assert shown == [False, False], shown
         await page.close()
-    print("explained: no JavaScript, a missing .js, a missing .wasm, a policy refusing the script or "
-          "WebAssembly")
+    print("explained: no JavaScript, a missing loader or script, a missing .wasm, a policy refusing the "
+          "scripts or WebAssembly")
 
 
 async def case_early(args, chromium, server):
@@ -1209,37 +1218,44 @@ async def case_integrity(args, chromium, server):
                   "kept, offline play" % name)
             await page.close()
     # Kept entries corrupted: each dropped and fetched again as it is next
-    # asked for (the page and its script by a reload, the module, which an
-    # isolated page no longer runs, by a request of the page's own), and
-    # the page plays, then offline too.
+    # asked for (the page and its loader by a reload, the one-thread script
+    # and module, which an isolated page no longer runs, by requests of the
+    # page's own), and the page plays, then offline too.
     with StaticServer(args.site) as site:
         page = await open_page(chromium, site.url)
         await wait_playing(page)
         await page.wait_for(controlled, 30, "the service worker to control the page")
         await page.wait_for(KEPT_DIGEST_JS % module + ".then(d => d !== 'none')", 10, "the kept module")
-        files = {"./": "index.html", "amoricompatibilimetro.js": "amoricompatibilimetro.js", module: module}
+        files = {"./": "index.html", "loader.js": "loader.js", "amoricompatibilimetro.js": "amoricompatibilimetro.js",
+                 module: module}
         for key in files:
             await page.evaluate(CORRUPT_ENTRY_JS % (key, key))
             assert await page.evaluate(KEPT_DIGEST_JS % key) != "none", key
         await reload(page)
         await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
-        served = await page.evaluate("""fetch(%r).then(r => r.arrayBuffer()).then(b => crypto.subtle.digest('SHA-256', b))
-            .then(d => Array.from(new Uint8Array(d)).map(x => x.toString(16).padStart(2, '0')).join(''))""" % module)
-        assert served == good, "the corrupted module served"
+        for name in ("amoricompatibilimetro.js", module):
+            with open(os.path.join(args.site, name), "rb") as f:
+                want = hashlib.sha256(f.read()).hexdigest()
+            served = await page.evaluate("""fetch(%r).then(r => r.arrayBuffer()).then(b => crypto.subtle.digest('SHA-256', b))
+                .then(d => Array.from(new Uint8Array(d)).map(x => x.toString(16).padStart(2, '0')).join(''))""" % name)
+            assert served == want, "the corrupted %s served" % name
         for key, name in files.items():
             with open(os.path.join(args.site, name), "rb") as f:
                 want = hashlib.sha256(f.read()).hexdigest()
             await page.wait_for(KEPT_DIGEST_JS % key + ".then(d => d === %r)" % want, 10, key + " kept again")
         await play_offline(page, args, site)
-        print("corrupted entries in the cache (the page, its script, the module): dropped, fetched again, "
-              "offline play")
+        print("corrupted entries in the cache (the page, its loader, the one-thread script, the module): "
+              "dropped, fetched again, offline play")
         await page.close()
 
 
 # A report of the policy, from a picture the policy refuses, as an earlier
-# and unrelated refusal.
-REFUSED_PICTURE_JS = """document.addEventListener('DOMContentLoaded', () => {
-  new Image().src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw='; });"""
+# and unrelated refusal: once the page's loader runs, which notes refusals
+# from then on.
+REFUSED_PICTURE_JS = """(() => { const refuse = () => {
+  if (!window.amoriStart) return setTimeout(refuse, 1);
+  new Image().src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw='; };
+  refuse(); })();"""
 
 
 async def case_faults(args, chromium, server):
@@ -1328,7 +1344,119 @@ async def case_trusted(args, chromium, server):
         await page.close()
 
 
-CASES = {"trusted": case_trusted, "faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
+# The game's scripts and modules the page asked for, in the order it asked,
+# by their names (the workers' scripts aside).
+ASKED_JS = """performance.getEntriesByType('resource').map(e => new URL(e.name).pathname.slice(1))
+    .filter(n => /\\.(js|wasm)$/.test(n) && !/worker\\.js$/.test(n) && n !== 'sw.js')"""
+
+ONE_THREAD = ["loader.js", "amoricompatibilimetro.wasm", "amoricompatibilimetro.js"]
+THREADS = ["loader.js", "amoricompatibilimetro-threads.wasm", "amoricompatibilimetro-threads.js"]
+
+
+async def case_loader(args, chromium, server):
+    from devtools import StaticServer
+    controlled = "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)"
+    # The loader runs one script of the game and its module, asked for first:
+    # on one thread on a first visit, with threads once the service worker
+    # isolates the page, and on one thread again where the script with
+    # threads cannot be had. Each origin (a server of its own) a worker of
+    # its own. (what, the server's faults, what the isolated page asks for,
+    # whether it runs with threads)
+    broken = b"<html><body>502 Bad Gateway</body></html>"
+    table = [
+        ("the script with threads there", {}, THREADS, True),
+        ("the script with threads missing", {"missing": ["amoricompatibilimetro-threads.js"]},
+         THREADS + ONE_THREAD[1:], False),
+        ("an error page in its place", {"replaced": {"amoricompatibilimetro-threads.js": broken}},
+         THREADS + ONE_THREAD[1:], False),
+    ]
+    problems = []
+    for what, faults, isolated, threads in table:
+        with StaticServer(args.site, **faults) as site:
+            page = await open_page(chromium, site.url)
+            await wait_playing(page)
+            first = [await page.evaluate(ASKED_JS), await page.evaluate("window.amoriPage.threads")]
+            await page.wait_for(controlled, 30, "the service worker to control the page")
+            await reload(page)
+            await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+            again = [await page.evaluate(ASKED_JS), await page.evaluate("window.amoriPage.threads")]
+            await page.close()
+        print("%-34s first visit %s; isolated %s" % (what, first, again))
+        if first != [ONE_THREAD, False]:
+            problems.append("%s: a first visit asked for %s, threads %s" % (what, first[0], first[1]))
+        if again != [isolated, threads]:
+            problems.append("%s: the isolated page asked for %s, threads %s" % (what, again[0], again[1]))
+    assert not problems, "\n".join(problems)
+
+
+# What the browser records of a page's layouts and of its frames.
+LAYOUT_TRACE = ["devtools.timeline", "disabled-by-default-devtools.timeline",
+                "disabled-by-default-devtools.timeline.stack", "blink.user_timing"]
+
+
+async def forced_layouts(page, load):
+    """The layouts and style updates a script forced (the browser records
+    the script's stack with them) from the start of the navigation `load`
+    makes to the end of the frame that shows the first picture."""
+    before = await page.evaluate("performance.timeOrigin")
+    await page.send("Tracing.start", traceConfig={"includedCategories": LAYOUT_TRACE}, transferMode="ReportEvents")
+    page.events.clear()
+    await load()
+    await page.wait_for("performance.timeOrigin !== %r" % before, 20, "the new page")
+    await wait_playing(page)
+    shown = await page.evaluate("window.amoriPage.firstPictureAt")
+    await asyncio.sleep(0.5)  # that frame's end
+    await page.send("Tracing.end")
+    await page.wait_event("Tracing.tracingComplete", 30)
+    events = [e for m in page.events if m["method"] == "Tracing.dataCollected" for e in m["params"]["value"]]
+    start = [e for e in events if e["name"] == "navigationStart" and e.get("args", {}).get("data", {}).get(
+        "documentLoaderURL", "").startswith("http")][-1]
+    main = (start["pid"], start["tid"])
+    mine = sorted((e for e in events if (e["pid"], e["tid"]) == main and "ts" in e), key=lambda e: e["ts"])
+    put = start["ts"] + 1000 * shown
+    end = next(e["ts"] + e.get("dur", 0) for e in mine if e["name"] == "Commit" and e["ts"] + e.get("dur", 0) > put)
+    forced = []
+    for e in mine:
+        data = e.get("args", {}).get("beginData") or {}
+        if start["ts"] <= e["ts"] <= end and e["name"] in ("Layout", "UpdateLayoutTree") and data.get("stackTrace"):
+            where = data["stackTrace"][0]
+            forced.append("%s at %.1f ms by %s (%s:%s)" % (e["name"], (e["ts"] - start["ts"]) / 1000,
+                                                           where.get("functionName") or "?",
+                                                           where.get("url", "").rsplit("/", 1)[-1],
+                                                           where.get("columnNumber")))
+    return forced, (end - start["ts"]) / 1000
+
+
+async def case_layout(args, chromium, server):
+    # Nothing a script does lays the page out before its first picture
+    # shows: on a first visit, on the reload its service worker serves
+    # (isolated, with threads), and on a phone, whose keys are laid out too.
+    problems = []
+    for what, metrics, again in (("a first visit", None, False), ("a reload", None, True),
+                                 ("a phone's first visit", touch_metrics(390, 844), False)):
+        from devtools import StaticServer
+        with StaticServer(args.site) as site:
+            page = await open_page(chromium, "about:blank", metrics, touch=bool(metrics))
+            if again:
+                await page.send("Page.navigate", url=site.url)
+                await wait_playing(page)
+                await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                                    30, "the service worker to control the page")
+                load = functools.partial(page.send, "Page.reload")
+            else:
+                load = functools.partial(page.send, "Page.navigate", url=site.url)
+            forced, shown = await forced_layouts(page, load)
+            threads = await page.evaluate("window.amoriPage.threads")
+            await page.close()
+        print("%s (threads %s): first picture shown by %.0f ms, %d layouts forced before it%s"
+              % (what, threads, shown, len(forced), "".join("\n  " + f for f in forced)))
+        if again != threads:
+            problems.append("%s: threads %s, so the path was not the one meant" % (what, threads))
+        problems.extend("%s: %s" % (what, f) for f in forced)
+    assert not problems, "\n".join(problems)
+
+
+CASES = {"loader": case_loader, "layout": case_layout, "trusted": case_trusted, "faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
          "landscape": case_landscape, "tablet": case_tablet, "screens": case_screens, "sizes": case_sizes, "offline": case_offline,
          "strict": case_strict, "download": case_download, "update": case_update, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 
