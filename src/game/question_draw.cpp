@@ -274,4 +274,21 @@ std::int64_t drawFromCurrentState(Game& game, DrawWorkers workers) {
     return before + 1;
 }
 
+void warmDraw(DrawWorkers workers, std::int64_t attempts) {
+    workers.threads = std::max(workers.threads, 1);
+    attempts = std::max(attempts, std::int64_t{1});
+    // Short search blocks and short stretches, as many of each as the draw
+    // has stretches, so that every worker takes several of both.
+    workers.minNumbersEach = 1;
+    const std::int64_t block = std::max(std::int64_t{1}, attempts / (workers.threads * kStretchesEach));
+    const Attempts a = attemptsFor(GameSettings{9, 9, 21}, 27);
+    const DrawKernelInfo& kernel = drawKernel(workers.kernel);
+    // A start whose first accepted attempt lies beyond half a million
+    // attempts, so the search runs through every block it is given.
+    const std::uint32_t start = scaled(4909u << 8);
+    kernel.firstAccepted(a.search(), start, block);
+    Region region(kernel, a, start, workers, block, attempts - 1);
+    runRegion(region, workers.threads, true);
+}
+
 int tossCoin(Game& game) { return static_cast<int>(wholePart(static_cast<double>(nextRandom(game.console)) * 2)); }

@@ -41,5 +41,11 @@ void drawQuestions(Game& game);
 // numbers and reorders both name lists, one exchange per list for every pair
 // of slots of every attempt. Returns the number of attempts made.
 std::int64_t drawFromCurrentState(Game& game, DrawWorkers workers = machineWorkers());
+// Runs the draw's search and exchanges over `attempts` attempts of the
+// largest game on the workers given, and throws the result away: where code
+// is first run unoptimised and swapped for optimised code only from a later
+// call (the page), a draw after this one runs optimised code on every worker
+// from its start.
+void warmDraw(DrawWorkers workers, std::int64_t attempts);
 // 0: the men are questioned first; 1: the women.
 int tossCoin(Game& game);
