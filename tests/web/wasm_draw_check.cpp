@@ -9,8 +9,8 @@
 // and with one attempt per lane also in short stretches, so that every draw
 // is shared among the workers. Prints what differs; exits 1 if anything
 // does. "time": the draw at the slowest seed with the build's best kernel,
-// the first draw of the fresh engine and the warm ones after, in
-// milliseconds.
+// the first draw of the fresh engine (with threads, after the page's
+// warm-up draw) and the warm ones after, in milliseconds.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +106,12 @@ double drawMilliseconds(DrawKernel kernel) {
 int time() {
     const DrawKernel best = bestDrawKernel();
     const char* name = drawKernel(best).name;
+    if (kCheckThreads > 1) {  // as the page makes it once its workers are loaded
+        const auto start = std::chrono::steady_clock::now();
+        warmDraw(checkWorkers(), 16384);
+        std::printf("warm-up draw on %d threads: %.1f ms\n", kCheckThreads,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     std::printf("kernel %s: first draw %.1f ms\n", name, drawMilliseconds(best));
     for (int i = 0; i < 5; ++i) std::printf("kernel %s: warm draw %.1f ms\n", name, drawMilliseconds(best));
     if (best != DrawKernel::portable)
