@@ -24,6 +24,21 @@ With --draw-bench (the native build/bench/draw_bench) the masked-once
 chain of the generator at the same seed is measured in the same run, on the
 same processors, and each median is also given as a ratio to it.
 
+Last measured: Chromium 156 headless, on 4 of the 15 cores of a shared AMD
+EPYC (KVM) with other work running, three runs of --fresh 3 --runs 3, the
+median of the three runs' medians (the chain 644 to 668 ms in those runs):
+
+  module  workers   first ms   warm ms   first/chain   warm/chain
+  vector     none        366       366         0.57x        0.55x
+  vector        2        189       171         0.29x        0.26x
+  vector        4         95        97         0.15x        0.15x
+  plain      none        420       399         0.63x        0.60x
+  plain         2        223       201         0.33x        0.31x
+  plain         4        117       115         0.18x        0.17x
+
+The rows on one thread move most with the machine's load (single draws
+from 200 to 480 ms in those runs); the workers' warm-up draw took 6 to 8 ms.
+
   bench/page_draw_bench.py --site build/web/site --checks build/web/checks \\
       --reference build/tests/web/web_reference [--draw-bench build/bench/draw_bench] \\
       [--runs 3] [--fresh 3] [--workers 2 4] [--cores 4] [--chromium PATH]
