@@ -898,10 +898,10 @@ var AmoriWebLibrary = {
     return 1 + AmoriWeb.loadedWorkers;
   },
 
-  // The page's thread blocks in the draw alone, until the workers it has
-  // given their stretches finish them; those are loaded and ask nothing of
-  // the page's thread, so the glue's warning against blocking it (written
-  // for waits on the page's own events) has nothing to warn of.
+  // The page's thread blocks in the draw (and its warm-up) alone, until the
+  // workers it has given their stretches finish them; those are loaded and
+  // ask nothing of the page's thread, so the glue's warning against blocking
+  // it (written for waits on the page's own events) has nothing to warn of.
   emscripten_check_blocking_allowed: function() {},
 
 #endif
