@@ -13,12 +13,31 @@
    "First" is the first draw in a fresh browser (nothing of the module
    compiled before), "warm" the draws after it in the same browser, each a
    new page. The browser runs on --cores processors (4 unless told).
-2. The draw's timing build (wasm_draw_check_*.js "time") in the same browser:
-   the first draw of a fresh engine beside the warm draws after it.
+   The page with threads first loads its workers and makes one short
+   warm-up draw on all of them; its time is given too.
+2. The draw's timing build (wasm_draw_check_*.js "time") in the same browser,
+   in the page's four forms (those with threads on four threads, their page
+   isolated): the first draw of a fresh engine (with threads, after the
+   warm-up draw) beside the warm draws after it.
 
 With --draw-bench (the native build/bench/draw_bench) the masked-once
 chain of the generator at the same seed is measured in the same run, on the
 same processors, and each median is also given as a ratio to it.
+
+Last measured: Chromium 156 headless, on 4 of the 15 cores of a shared AMD
+EPYC (KVM) with other work running, three runs of --fresh 3 --runs 3, the
+median of the three runs' medians (the chain 644 to 668 ms in those runs):
+
+  module  workers   first ms   warm ms   first/chain   warm/chain
+  vector     none        366       366         0.57x        0.55x
+  vector        2        189       171         0.29x        0.26x
+  vector        4         95        97         0.15x        0.15x
+  plain      none        420       399         0.63x        0.60x
+  plain         2        223       201         0.33x        0.31x
+  plain         4        117       115         0.18x        0.17x
+
+The rows on one thread move most with the machine's load (single draws
+from 200 to 480 ms in those runs); the workers' warm-up draw took 6 to 8 ms.
 
   bench/page_draw_bench.py --site build/web/site --checks build/web/checks \\
       --reference build/tests/web/web_reference [--draw-bench build/bench/draw_bench] \\
@@ -129,10 +148,11 @@ async def page_draw(chromium, url, reference, out, plain, workers=0):
             await keys.enter()
     await page.wait_for("bench.pictureAt > 0", 30, "the picture after the draw")
     ms = await page.evaluate("bench.pictureAt - bench.enterAt")
+    warm_up = await page.evaluate("window.amoriPage.warmDrawMs")
     await page.evaluate("benchClock.run(), true")
     await game.wait_text("ORA FACCIO LE DOMANDE A", check=False)
     await page.close()
-    return ms
+    return ms, warm_up
 
 
 async def timing_build(chromium, server_url, form):
@@ -204,43 +224,54 @@ def main():
     with StaticServer(args.site) as server:
         for plain in (False, True):
             for workers in [0] + args.workers:
-                first, warm = [], []
+                first, warm, warm_ups = [], [], []
                 for _ in range(args.fresh):  # a fresh browser: the module's first draw
                     with Chromium(args.chromium) as browser:
                         if workers:
                             prime(browser, server.url + "index.html")
                         for run in range(args.runs):
-                            ms = asyncio.run(page_draw(browser, server.url + "index.html", args.reference, out,
-                                                       plain, workers))
+                            ms, warm_up = asyncio.run(page_draw(browser, server.url + "index.html",
+                                                                args.reference, out, plain, workers))
                             (warm if run else first).append(ms)
+                            if warm_up is not None and warm_up >= 0:  # pages with threads only
+                                warm_ups.append(warm_up)
                             time.sleep(0.2)
                 rows.append(("plain" if plain else "vector", workers, statistics.median(first),
-                             statistics.median(warm) if warm else 0, first, warm))
+                             statistics.median(warm) if warm else 0, first, warm, warm_ups))
     print("last name's Enter to the next picture, slowest seed, medians (first draw of a fresh browser; "
           "the draws after it in the same browser):")
     print("  module  workers   first ms   warm ms%s" % ("   first/chain   warm/chain" if chain else ""))
-    for module, workers, cold, hot, first, warm in rows:
-        print("  %-7s %7s   %8.0f   %7.0f%s   (first %s; warm %s)"
+    for module, workers, cold, hot, first, warm, warm_ups in rows:
+        print("  %-7s %7s   %8.0f   %7.0f%s   (first %s; warm %s%s)"
               % (module, workers or "none", cold, hot,
                  "   %10.2fx   %9.2fx" % (cold / chain, hot / chain) if chain else "",
-                 ", ".join("%.0f" % t for t in first), ", ".join("%.0f" % t for t in warm)))
+                 ", ".join("%.0f" % t for t in first), ", ".join("%.0f" % t for t in warm),
+                 "; the workers' warm-up draw, median %.0f ms" % statistics.median(warm_ups) if warm_ups else ""))
 
     if not args.checks:
         shutil.rmtree(out, ignore_errors=True)
         return
-    for form in ("vector", "plain"):
+    forms = ("vector", "plain", "threads-vector", "threads-plain")
+    for form in forms:
         with open(os.path.join(args.checks, "time_%s.html" % form), "w") as f:
             f.write("<!doctype html><script>window.benchLines = []; var Module = {arguments: ['time'], "
                     "print: function(t) { benchLines.push(t); }, onExit: function() { window.benchDone = true; }};"
                     "</script><script src='wasm_draw_check_%s.js'></script>" % form)
-    with StaticServer(args.checks) as server, Chromium(args.chromium) as browser:
-        for form in ("vector", "plain"):
-            first, warm = {}, {}
+    # Isolated, so that the forms with threads have shared memory.
+    isolated = {"Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp"}
+    with StaticServer(args.checks, headers=isolated) as server, Chromium(args.chromium) as browser:
+        for form in forms:
+            first, warm, warm_ups = {}, {}, []
             for _ in range(args.runs):  # a fresh page, so a fresh engine, each time
                 for line in asyncio.run(timing_build(browser, server.url, form)):
-                    words = line.split()  # kernel NAME: first|warm draw MS ms
+                    words = line.split()  # kernel NAME: first|warm draw MS ms, or the warm-up draw's
+                    if words[0] != "kernel":
+                        warm_ups.append(float(words[-2]))
+                        continue
                     (first if words[2] == "first" else warm).setdefault(words[1].rstrip(":"), []).append(
                         float(words[-2]))
+            if warm_ups:
+                print("timing build, %s module: the warm-up draw, median %.0f ms" % (form, statistics.median(warm_ups)))
             for kernel in sorted(set(first) | set(warm)):
                 cold = statistics.median(first[kernel]) if kernel in first else 0
                 hot = statistics.median(warm[kernel])

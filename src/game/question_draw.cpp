@@ -15,8 +15,11 @@
 //    search jumps from attempt start to attempt start and reads only the
 //    question numbers, in blocks of attempts searched side by side.
 // 2. Work out the exchanges of every attempt up to the accepted one, in
-//    stretches of consecutive attempts, each from its own jumped-to start:
-//    one stretch per worker, and within it one per lane of the kernel.
+//    stretches of consecutive attempts, each from its own jumped-to start,
+//    and within a stretch one part per lane of the kernel. There are several
+//    stretches for each worker, taken in turn by whichever worker is free, so
+//    a worker that started late or shares its core with another program
+//    holds the draw up by one short stretch at most.
 //    Which positions an exchange swaps depends only on the random numbers,
 //    never on the names, so a stretch's exchanges amount to a fixed
 //    reordering of positions, found by applying them to 0, 1, 2, ...
@@ -100,10 +103,21 @@ Reorder exchangesOf(const DrawKernelInfo& kernel, const Attempts& a, std::uint32
     return whole;
 }
 
-// How many stretches the exchanges of `count` attempts are worth.
+// Stretches for each worker: enough that the last ones to finish are short,
+// few enough that a stretch's own start costs nothing beside its work.
+constexpr std::int64_t kStretchesEach = 16;
+
+// How many stretches the exchanges of `count` attempts are worth: each at
+// least minNumbersEach random numbers long.
 std::int64_t stretchesFor(const Attempts& a, std::int64_t count, const DrawWorkers& workers) {
     const std::int64_t byNumbers = workers.minNumbersEach > 0 ? count * a.numbersEach / workers.minNumbersEach : count;
-    return std::clamp(std::min<std::int64_t>(workers.threads, byNumbers), std::int64_t{1}, std::max(count, std::int64_t{1}));
+    return std::clamp(std::min<std::int64_t>(workers.threads * kStretchesEach, byNumbers), std::int64_t{1},
+                      std::max(count, std::int64_t{1}));
+}
+
+// How many workers the exchanges of `count` attempts are worth.
+std::int64_t workersFor(const Attempts& a, std::int64_t count, const DrawWorkers& workers) {
+    return std::min<std::int64_t>(workers.threads, stretchesFor(a, count, workers));
 }
 
 // Stretch k of `stretches` over `count` attempts.
@@ -117,7 +131,9 @@ Reorder stretch(const DrawKernelInfo& kernel, const Attempts& a, std::uint32_t y
 // already, the workers take search blocks in order and stop at the first
 // block that starts past the earliest accepted attempt found so far: every
 // block before that one is searched whole, so the earliest found is the
-// first. They meet; then each takes its stretches of the exchanges.
+// first. They meet; then each takes the next stretch of the exchanges not
+// yet taken, until none is left. Each stretch's reordering has its own place,
+// so the order they are composed in is the attempts' whoever worked them out.
 struct Region {
     const DrawKernelInfo& kernel;
     const Attempts& a;
@@ -126,12 +142,12 @@ struct Region {
     std::int64_t block;
     std::atomic<std::int64_t> nextBlock{1};
     std::atomic<std::int64_t> found;
+    std::atomic<std::int64_t> nextStretch{0};
     std::vector<Reorder> parts;  // one per stretch, made before the workers start
-    std::int64_t participants = 1;       // set before the calling thread reaches the meeting
 
     Region(const DrawKernelInfo& k, const Attempts& at, std::uint32_t start, DrawWorkers w, std::int64_t b, std::int64_t knownBefore)
         : kernel(k), a(at), y(start), workers(w), block(b), found(knownBefore),
-          parts(static_cast<std::size_t>(std::max(w.threads, 1))) {}
+          parts(static_cast<std::size_t>(std::max(w.threads, 1) * kStretchesEach)) {}
 
     void search() {
         const QuestionSearch s = a.search();
@@ -149,10 +165,10 @@ struct Region {
         }
     }
 
-    // Worker k's stretches once the accepted attempt is known.
-    void exchanges(std::int64_t k) {
+    // Stretches taken one at a time, once the accepted attempt is known.
+    void exchanges() {
         const std::int64_t count = found.load() + 1, stretches = stretchesFor(a, count, workers);
-        for (std::int64_t s = k; s < stretches; s += participants)
+        for (std::int64_t s = nextStretch.fetch_add(1); s < stretches; s = nextStretch.fetch_add(1))
             parts[static_cast<std::size_t>(s)] = stretch(kernel, a, y, count, s, stretches, workers.attemptsPerLane);
     }
 
@@ -171,10 +187,10 @@ void runRegion(Region& r, std::int64_t threads, bool searching) {
 #if AMORI_DRAW_THREADS
     if (threads > 1) {
         DrawMeeting met(threads);
-        auto work = [&r, &met, searching](std::int64_t k) {
+        auto work = [&r, &met, searching] {
             if (searching) r.search();
             met.arriveAndWait();
-            r.exchanges(k);
+            r.exchanges();
         };
         // std::thread, not std::jthread, which the page's C++ library lacks;
         // the region allocates and throws nothing, so the joins below are
@@ -183,13 +199,12 @@ void runRegion(Region& r, std::int64_t threads, bool searching) {
         helpers.reserve(static_cast<std::size_t>(threads - 1));
         for (std::int64_t k = 1; k < threads; ++k) {
             try {
-                helpers.emplace_back(work, static_cast<std::int64_t>(helpers.size()) + 1);
+                helpers.emplace_back(work);
             } catch (const std::system_error&) {
                 met.arriveAndDrop();  // no thread to be had: one worker fewer
             }
         }
-        r.participants = static_cast<std::int64_t>(helpers.size()) + 1;
-        work(0);
+        work();
         for (std::thread& helper : helpers) helper.join();
         return;
     }
@@ -197,8 +212,7 @@ void runRegion(Region& r, std::int64_t threads, bool searching) {
     (void)threads;  // one thread, always
 #endif
     if (searching) r.search();
-    r.participants = 1;
-    r.exchanges(0);
+    r.exchanges();
 }
 
 // Puts names[o nibble i] at slot i.
@@ -244,7 +258,7 @@ std::int64_t drawFromCurrentState(Game& game, DrawWorkers workers) {
     const std::int64_t block = std::max(std::int64_t{1}, workers.minNumbersEach / 64);
     const std::int64_t inFirst = kernel.firstAccepted(a.search(), start, block);
     Region region(kernel, a, start, workers, block, inFirst >= 0 ? inFirst : kNotFound);
-    const std::int64_t threads = inFirst >= 0 ? stretchesFor(a, inFirst + 1, workers) : workers.threads;
+    const std::int64_t threads = inFirst >= 0 ? workersFor(a, inFirst + 1, workers) : workers.threads;
     runRegion(region, threads, inFirst < 0);
 
     const std::int64_t before = region.found.load();
@@ -258,6 +272,23 @@ std::int64_t drawFromCurrentState(Game& game, DrawWorkers workers) {
     reorder(game.womenNames, o.women);
     game.console.randomState = unscaled(a.whole(accepted));
     return before + 1;
+}
+
+void warmDraw(DrawWorkers workers, std::int64_t attempts) {
+    workers.threads = std::max(workers.threads, 1);
+    attempts = std::max(attempts, std::int64_t{1});
+    // Short search blocks and short stretches, as many of each as the draw
+    // has stretches, so that every worker takes several of both.
+    workers.minNumbersEach = 1;
+    const std::int64_t block = std::max(std::int64_t{1}, attempts / (workers.threads * kStretchesEach));
+    const Attempts a = attemptsFor(GameSettings{9, 9, 21}, 27);
+    const DrawKernelInfo& kernel = drawKernel(workers.kernel);
+    // A start whose first accepted attempt lies beyond half a million
+    // attempts, so the search runs through every block it is given.
+    const std::uint32_t start = scaled(4909u << 8);
+    kernel.firstAccepted(a.search(), start, block);
+    Region region(kernel, a, start, workers, block, attempts - 1);
+    runRegion(region, workers.threads, true);
 }
 
 int tossCoin(Game& game) { return static_cast<int>(wholePart(static_cast<double>(nextRandom(game.console)) * 2)); }

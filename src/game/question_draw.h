@@ -19,9 +19,10 @@ constexpr std::int64_t kAttemptsPerLaneRun = 0;
 // draw, in one parallel region, so the game itself stays one thread.
 struct DrawWorkers {
     int threads = 1;  // at most this many, the calling thread included
-    // Fewer workers when each would get fewer random numbers than this; the
-    // search for the accepted attempt deals out blocks of minNumbersEach / 64
-    // attempts.
+    // Each stretch of the exchanges takes at least this many random numbers
+    // (a short draw has fewer stretches, and fewer workers when there are
+    // fewer stretches than workers); the search for the accepted attempt
+    // deals out blocks of minNumbersEach / 64 attempts.
     std::int64_t minNumbersEach = std::int64_t{1} << 18;
     DrawKernel kernel = bestDrawKernel();  // the portable one where this one is missing
     // At most this many attempts per lane in one run of the kernel (0: as
@@ -40,5 +41,11 @@ void drawQuestions(Game& game);
 // numbers and reorders both name lists, one exchange per list for every pair
 // of slots of every attempt. Returns the number of attempts made.
 std::int64_t drawFromCurrentState(Game& game, DrawWorkers workers = machineWorkers());
+// Runs the draw's search and exchanges over `attempts` attempts of the
+// largest game on the workers given, and throws the result away: where code
+// is first run unoptimised and swapped for optimised code only from a later
+// call (the page), a draw after this one runs optimised code on every worker
+// from its start.
+void warmDraw(DrawWorkers workers, std::int64_t attempts);
 // 0: the men are questioned first; 1: the women.
 int tossCoin(Game& game);

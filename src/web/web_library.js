@@ -67,17 +67,30 @@ var AmoriWebLibrary = {
 #if USE_PTHREADS
     // The draw's workers, one for each core the browser reports but the
     // page's own: started once, after the first picture, so they never hold
-    // it up. A worker counts once it has the module (web_library's
-    // emscripten_num_logical_cores), so a draw never waits for one to load.
+    // it up. They count (web_library's emscripten_num_logical_cores) once
+    // every one has the module, so a draw never takes one still loading (the
+    // glue hands out the workers in its own order, loaded or not), and from
+    // then on they are the draw's: one short draw on all of them at once
+    // (amori_web_warm_draw), so the game's first draw runs the browser's
+    // optimised code on each.
     loadedWorkers: 0,
+    warmDrawMs: -1,  // how long that took, for the page's tests and benchmark
 
     startWorkers: function() {
-      for (var i = 1; i < (navigator.hardwareConcurrency || 1); ++i) {
+      var wanted = (navigator.hardwareConcurrency || 1) - 1, loaded = 0;
+      for (var i = 0; i < wanted; ++i) {
         PThread.allocateUnusedWorker();
         PThread.loadWasmModuleToWorker(PThread.unusedWorkers[PThread.unusedWorkers.length - 1], function() {
-          ++AmoriWeb.loadedWorkers;
+          if (++loaded === wanted) setTimeout(function() { AmoriWeb.warmDraw(wanted); }, 0);
         });
       }
+    },
+
+    warmDraw: function(workers) {
+      var start = performance.now();
+      AmoriWeb.loadedWorkers = workers;
+      _amori_web_warm_draw();
+      AmoriWeb.warmDrawMs = performance.now() - start;
     },
 #endif
 
@@ -860,6 +873,12 @@ var AmoriWebLibrary = {
   emscripten_num_logical_cores: function() {
     return 1 + AmoriWeb.loadedWorkers;
   },
+
+  // The page's thread blocks in the draw (and its warm-up) alone, until the
+  // workers it has given their stretches finish them; those are loaded and
+  // ask nothing of the page's thread, so the glue's warning against blocking
+  // it (written for waits on the page's own events) has nothing to warn of.
+  emscripten_check_blocking_allowed: function() {},
 
 #endif
   amori_web_open__deps: ['$AmoriWeb'],

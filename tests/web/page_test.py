@@ -49,6 +49,9 @@ Cases:
   layout    nothing a script does lays the page out before its first
             picture shows (a first visit, the isolated reload, a phone),
             as Chromium's trace records it
+  workers   the page with threads, its workers loaded and warmed before the
+            game's draw, plays the same game as on one thread from the same
+            seed (a draw shared among four threads)
   integrity the service worker keeps no bad file: an error page or a file
             cut short served as the .wasm while it installs, a corrupted
             entry in its cache; each time a reload and "Nuova partita" play
@@ -1456,7 +1459,111 @@ async def case_layout(args, chromium, server):
     assert not problems, "\n".join(problems)
 
 
-CASES = {"loader": case_loader, "layout": case_layout, "trusted": case_trusted, "faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
+# A clock that can be held still at a time of day, then run on from there;
+# installed before the page's own scripts, with no leave-page question (the
+# page is left with its game in progress).
+HELD_CLOCK_JS = """(() => {
+  const listen = window.addEventListener;
+  window.addEventListener = function(type, ...rest) {
+    if (type !== 'beforeunload') return listen.call(this, type, ...rest);
+  };
+  const RealDate = Date;
+  let offset = 0, held = null;
+  const now = () => held !== null ? held : RealDate.now() + offset;
+  class HeldDate extends RealDate {
+    constructor(...args) { if (args.length) super(...args); else super(now()); }
+    static now() { return now(); }
+  }
+  window.Date = HeldDate;
+  window.heldClock = {
+    hold(msOfDay) { const d = new RealDate(); d.setHours(0, 0, 0, 0); held = d.getTime() + msOfDay; },
+    run() { offset = held - RealDate.now(); held = null; },
+  };
+})();"""
+
+# 00:04:37.21, whose draw at 21 questions takes 559,744 attempts: long
+# enough to be shared among all the workers in many stretches.
+SLOW_SEED_MS_OF_DAY = 277210
+
+
+async def drawn_game(page, game, keys):
+    """Nine men, nine women, 21 questions, the draw seeded at the slow seed;
+    then what the draw decides: the group questioned first, its first
+    player's call, every question put to that player with its options in
+    their order, and the second player's call. The screens as grid text."""
+    await game.wait_text("Quanti uomini ? (1-9)", check=False)
+    await keys.char("9")
+    await game.wait_text("Quante donne ? (1-9)", check=False)
+    await keys.char("9")
+    await game.wait_text("Risposta: 10", check=False)
+    await keys.char("2")
+    await keys.char("1")
+    await game.wait_text("Risposta: 21", check=False)
+    await keys.enter()
+    for group, heading in (("U", "INSERIMENTO NOMI UOMINI."), ("D", "INSERIMENTO NOMI DONNE.")):
+        await game.wait_text(heading, check=False)
+        for n in range(1, 10):
+            await game.wait_text("Nome n. %d :" % n, check=False)
+            await keys.text(group + str(n))
+            if group == "D" and n == 9:
+                await page.evaluate("heldClock.hold(%d), true" % SLOW_SEED_MS_OF_DAY)
+            await keys.enter()
+    screen, _ = await game.wait_text("ORA FACCIO LE DOMANDE A", timeout=30, check=False)
+    await page.evaluate("heldClock.run(), true")
+    screens = [screen.dump()]
+    await asyncio.sleep(1.3)  # a key during the pause would be read by the pause
+    await keys.char(" ")
+    for sent in range(1, 4):  # a pause that woke late drops the key: it goes again
+        try:
+            screen, _ = await game.wait_text("DOMANDE PER ", timeout=3, check=False)
+            break
+        except AssertionError:
+            if sent == 3 or not (await game.screen()).find("ORA FACCIO LE DOMANDE"):
+                raise
+            await keys.char(" ")
+    screens.append(screen.dump())
+    await keys.char(" ")
+    for q in range(1, 22):
+        screen, _ = await game.wait_text("Domanda n. %2d" % q, check=False)
+        screens.append(screen.dump())
+        await keys.char("1")
+    screen, _ = await game.wait_text("DOMANDE PER ", check=False)
+    screens.append(screen.dump())
+    return screens
+
+
+async def case_workers(args, chromium, server):
+    from page_game import Keyboard
+    # Once on one thread (past the service worker, so not isolated), once
+    # isolated on the module with threads, the browser reporting four cores:
+    # its three workers loaded and their warm-up draw made before the game's
+    # draw, which is shared among them all.
+    played = {}
+    for threads in (False, True):
+        page = await open_page(chromium, server.url + "index.html", before_load=[HELD_CLOCK_JS])
+        await page.send("Network.enable")
+        await page.send("Network.setBypassServiceWorker", bypass=not threads)
+        if threads:
+            await page.send("Emulation.setHardwareConcurrencyOverride", hardwareConcurrency=4)
+            await wait_playing(page)
+            await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                                20, "the service worker to control the page")
+            await reload(page)
+            await page.wait_for("window.amoriPage.warmDrawMs >= 0", 30, "the workers' warm-up draw")
+            assert await page.evaluate("window.amoriPage.threads && window.amoriPage.loadedWorkers") == 3
+            print("threads: three workers, their warm-up draw %.0f ms"
+                  % await page.evaluate("window.amoriPage.warmDrawMs"))
+        else:
+            await wait_playing(page)
+            assert not await page.evaluate("window.amoriPage.threads")
+        played[threads] = await drawn_game(page, new_game(page, args), Keyboard(page))
+        await page.close()
+    for one, shared in zip(played[False], played[True]):
+        assert one == shared, "with workers the game differs:\n%s\non one thread:\n%s" % (shared, one)
+    print("the game on one thread and on four, from the same seed: the same %d screens" % len(played[True]))
+
+
+CASES = {"loader": case_loader, "layout": case_layout, "workers": case_workers, "trusted": case_trusted, "faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,
          "landscape": case_landscape, "tablet": case_tablet, "screens": case_screens, "sizes": case_sizes, "offline": case_offline,
          "strict": case_strict, "download": case_download, "update": case_update, "early": case_early, "idle": case_idle, "file": case_file, "plain": case_plain}
 

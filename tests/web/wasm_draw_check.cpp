@@ -4,9 +4,13 @@
 // against the plain reference, for every question count at one seed each
 // with every team of one to nine men and women, and the three slowest seeds;
 // each with the attempts dealt to lanes as the game deals them and one
-// attempt per lane. Prints what differs; exits 1 if anything does. "time":
-// the draw at the slowest seed with the build's best kernel, the first draw
-// of the fresh engine and the warm ones after, in milliseconds.
+// attempt per lane. The forms with threads draw on kCheckThreads threads (the
+// workers their link starts), after the page's warm-up draw on all of them,
+// and with one attempt per lane also in short stretches, so that every draw
+// is shared among the workers. Prints what differs; exits 1 if anything
+// does. "time": the draw at the slowest seed with the build's best kernel,
+// the first draw of the fresh engine (with threads, after the page's
+// warm-up draw) and the warm ones after, in milliseconds.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +20,21 @@
 #include "game/question_draw.h"
 
 namespace {
+
+#if defined(__EMSCRIPTEN_PTHREADS__)
+// The calling thread and the three workers the link starts (a draw that
+// asked for more would wait for a worker that only the event loop it blocks
+// could start).
+constexpr int kCheckThreads = 4;
+#else
+constexpr int kCheckThreads = 1;
+#endif
+
+DrawWorkers checkWorkers() {
+    DrawWorkers workers = machineWorkers();
+    workers.threads = kCheckThreads;
+    return workers;
+}
 
 int failures = 0;
 
@@ -38,11 +57,13 @@ void checkDraw(const DrawWorkers& workers, int men, int women, int questions, st
 
 int check() {
     long draws = 0;
+    if (kCheckThreads > 1) warmDraw(checkWorkers(), 16384);
     for (const DrawKernelInfo& kernel : drawKernels()) {
         for (long perLane : {0L, 1L}) {
-            DrawWorkers workers = machineWorkers();
+            DrawWorkers workers = checkWorkers();
             workers.kernel = kernel.id;
             workers.attemptsPerLane = perLane;
+            if (perLane && kCheckThreads > 1) workers.minNumbersEach = 1;  // every draw on every worker
             const std::string how = std::string(kernel.name) + (perLane ? ", one attempt per lane" : "");
             for (const CountSeed& c : kCountSeeds) {
                 const EveryTeamResult all = referenceDrawEveryTeam(c.seed << 8, c.questions, 27);
@@ -67,14 +88,15 @@ int check() {
             }
         }
     }
-    std::printf("%ld draws with %zu kernels, %d differences\n", draws, drawKernels().size(), failures);
+    std::printf("%ld draws with %zu kernels on %d threads, %d differences\n", draws, drawKernels().size(),
+                kCheckThreads, failures);
     return failures == 0 ? 0 : 1;
 }
 
 double drawMilliseconds(DrawKernel kernel) {
     Game game = gameFor(9, 9, 21);
     game.console.randomState = kSlowestSeeds[0].seed << 8;
-    DrawWorkers workers = machineWorkers();
+    DrawWorkers workers = checkWorkers();
     workers.kernel = kernel;
     const auto start = std::chrono::steady_clock::now();
     drawFromCurrentState(game, workers);
@@ -84,6 +106,12 @@ double drawMilliseconds(DrawKernel kernel) {
 int time() {
     const DrawKernel best = bestDrawKernel();
     const char* name = drawKernel(best).name;
+    if (kCheckThreads > 1) {  // as the page makes it once its workers are loaded
+        const auto start = std::chrono::steady_clock::now();
+        warmDraw(checkWorkers(), 16384);
+        std::printf("warm-up draw on %d threads: %.1f ms\n", kCheckThreads,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     std::printf("kernel %s: first draw %.1f ms\n", name, drawMilliseconds(best));
     for (int i = 0; i < 5; ++i) std::printf("kernel %s: warm draw %.1f ms\n", name, drawMilliseconds(best));
     if (best != DrawKernel::portable)
