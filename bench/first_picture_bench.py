@@ -4,7 +4,11 @@ headless Chromium run, by hand (not by ctest).
 
 The minimal page is the least a game page can be: a canvas, a script, and a
 one-frame WebAssembly module (written here, byte by byte) whose one call
-fills a 640 x 200 picture that the script puts on the canvas. Both pages are
+fills a 640 x 200 picture that the script puts on the canvas. The minimal
+isolated page is the same page with the least service worker an isolated
+page can have: it keeps the page's three files and answers from that cache,
+adding only the headers that isolate the page across origins; its reload is
+the floor any page pays for going through a worker. All pages are
 timed alike: from the start of the navigation to the frame that first shows a
 picture put on the canvas: the frame under way where the picture was put
 while it rendered (in a resize observer's callback, as the game's page does
@@ -13,7 +17,7 @@ is timed on a first visit (a fresh browser profile: nothing cached, no
 service worker), on a reload after it (the game page then comes from its
 service worker, isolated, and asks for the module with threads, which it
 never ran before) and on a later reload (which finds that module kept too),
-the two pages alternately, so the machine's load falls on both alike.
+the pages alternately, so the machine's load falls on all alike.
 
   bench/first_picture_bench.py --site build/web/site [--runs 7] [--chromium PATH]
 """
@@ -116,6 +120,33 @@ MINIMAL_JS = """WebAssembly.instantiateStreaming(fetch('frame.wasm'), {}).then(f
 });
 """
 
+# The minimal page once more, which registers its service worker once its
+# picture is up, as the game's page does.
+MINIMAL_ISOLATED_HTML = MINIMAL_HTML.replace("minimal.js", "minimal-isolated.js")
+
+MINIMAL_ISOLATED_JS = MINIMAL_JS.replace("});\n", """  window.minimalWorker = true;
+  navigator.serviceWorker.register('sw.js');
+});
+""")
+
+MINIMAL_SW_JS = """var CACHE = 'minimal';
+self.addEventListener('install', function(event) {
+  event.waitUntil(caches.open(CACHE).then(function(cache) {
+    return cache.addAll(['index.html', 'minimal-isolated.js', 'frame.wasm']);
+  }).then(function() { return self.skipWaiting(); }));
+});
+self.addEventListener('activate', function(event) { event.waitUntil(self.clients.claim()); });
+self.addEventListener('fetch', function(event) {
+  event.respondWith(caches.match(event.request, {ignoreSearch: true}).then(function(hit) {
+    if (!hit) return fetch(event.request);
+    var headers = new Headers(hit.headers);
+    headers.set('Cross-Origin-Opener-Policy', 'same-origin');
+    headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
+    return new Response(hit.body, {status: hit.status, statusText: hit.statusText, headers: headers});
+  }));
+});
+"""
+
 
 async def timed(chromium, url):
     """Milliseconds to the first shown picture: a first visit, a reload,
@@ -127,8 +158,9 @@ async def timed(chromium, url):
     await page.send("Page.addScriptToEvaluateOnNewDocument", source=WATCH_JS)
     await page.send("Page.navigate", url=url)
     first = await page.wait_for("window.firstFrameAt", 30, "the first picture")
-    # The game page's reload comes from its service worker, once it holds the page.
-    await page.wait_for("!window.amoriPage || "
+    # The game page's reload, and the minimal isolated page's, comes from
+    # its service worker, once it holds the page.
+    await page.wait_for("!(window.amoriPage || window.minimalWorker) || "
                         "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
                         30, "the service worker")
     times = [first]
@@ -155,12 +187,15 @@ def main():
     from devtools import Chromium, StaticServer
 
     minimal = tempfile.mkdtemp(prefix="amori-minimal-")
-    with open(os.path.join(minimal, "index.html"), "w") as f:
-        f.write(MINIMAL_HTML)
-    with open(os.path.join(minimal, "minimal.js"), "w") as f:
-        f.write(MINIMAL_JS)
-    with open(os.path.join(minimal, "frame.wasm"), "wb") as f:
-        f.write(one_frame_module())
+    isolated = tempfile.mkdtemp(prefix="amori-minimal-isolated-")
+    for folder, files in ((minimal, {"index.html": MINIMAL_HTML, "minimal.js": MINIMAL_JS}),
+                          (isolated, {"index.html": MINIMAL_ISOLATED_HTML, "minimal-isolated.js": MINIMAL_ISOLATED_JS,
+                                      "sw.js": MINIMAL_SW_JS})):
+        for name, text in files.items():
+            with open(os.path.join(folder, name), "w") as f:
+                f.write(text)
+        with open(os.path.join(folder, "frame.wasm"), "wb") as f:
+            f.write(one_frame_module())
 
     first_files = [n for n in ("index.html", "page.css", "loader.js", "amoricompatibilimetro.js",
                                "amoricompatibilimetro.wasm") if os.path.exists(os.path.join(args.site, n))]
@@ -168,20 +203,26 @@ def main():
     print("the page's first visit loads %d bytes (%s)" % (weight, ", ".join(first_files)))
 
     visits = ("first visit", "reload", "next reload")
-    times = {(name, visit): [] for name in ("minimal", "game") for visit in visits}
-    with StaticServer(minimal) as small, StaticServer(args.site) as site:
+    names = ("minimal", "isolated", "game")
+    times = {(name, visit): [] for name in names for visit in visits}
+    with StaticServer(minimal) as small, StaticServer(isolated) as small_isolated, StaticServer(args.site) as site:
         for _ in range(args.runs):
-            for name, server in (("minimal", small), ("game", site)):
+            for name, server in zip(names, (small, small_isolated, site)):
                 with Chromium(args.chromium) as browser:  # a fresh profile: a first visit
                     for visit, ms in zip(visits, asyncio.run(timed(browser, server.url + "index.html"))):
                         times[(name, visit)].append(ms)
     shutil.rmtree(minimal, ignore_errors=True)
+    shutil.rmtree(isolated, ignore_errors=True)
 
+    print("medians of %d rounds, the three pages alternately" % args.runs)
     for visit in visits:
-        small, game = (statistics.median(times[(n, visit)]) for n in ("minimal", "game"))
+        small, small_isolated, game = (statistics.median(times[(n, visit)]) for n in names)
         print("%-12s minimal page %5.0f ms, the game's page %5.0f ms: %.2fx  (game: %s)"
               % (visit, small, game, game / small,
                  ", ".join("%.0f" % t for t in times[("game", visit)])))
+        print("%-12s minimal isolated page %5.0f ms, the game's page %.2fx of it  (isolated: %s)"
+              % ("", small_isolated, game / small_isolated,
+                 ", ".join("%.0f" % t for t in times[("isolated", visit)])))
 
 
 if __name__ == "__main__":
