@@ -111,7 +111,7 @@ async def page_draw(chromium, url, reference, out, plain, workers=0):
     with threads), the browser reporting that many cores; without, past the
     service worker (one thread)."""
     from devtools import Page
-    from page_game import Game, Keyboard, Reference
+    from page_game import Game, Keyboard, Reference, walk_to_last_enter
     from page_test import wait_playing
     page = await Page.connect(chromium.page_socket())
     await page.send("Page.enable")
@@ -129,23 +129,7 @@ async def page_draw(chromium, url, reference, out, plain, workers=0):
     assert threads == bool(workers), "the page ran %s threads" % ("with" if threads else "without")
     # The screens are read as text only: no picture checks inside the timing.
     game, keys = Game(page, Reference(reference, out)), Keyboard(page)
-    await game.wait_text("Quanti uomini ? (1-9)", check=False)
-    await keys.char("9")
-    await game.wait_text("Quante donne ? (1-9)", check=False)
-    await keys.char("9")
-    await game.wait_text("Risposta: 10", check=False)
-    await keys.char("2")
-    await keys.char("1")
-    await game.wait_text("Risposta: 21", check=False)
-    await keys.enter()
-    for group, heading in (("U", "INSERIMENTO NOMI UOMINI."), ("D", "INSERIMENTO NOMI DONNE.")):
-        await game.wait_text(heading, check=False)
-        for n in range(1, 10):
-            await game.wait_text("Nome n. %d :" % n, check=False)
-            await keys.text(group + str(n))
-            if group == "D" and n == 9:
-                await page.evaluate("benchClock.hold(%d), bench.armed = true" % SLOWEST_SEED_MS_OF_DAY)
-            await keys.enter()
+    await walk_to_last_enter(game, keys, lambda: page.evaluate("benchClock.hold(%d), bench.armed = true" % SLOWEST_SEED_MS_OF_DAY))
     await page.wait_for("bench.pictureAt > 0", 30, "the picture after the draw")
     ms = await page.evaluate("bench.pictureAt - bench.enterAt")
     warm_up = await page.evaluate("window.amoriPage.warmDrawMs")

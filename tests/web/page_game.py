@@ -279,6 +279,30 @@ async def walk_names(game, typist, men, women):
             await typist.enter()
 
 
+async def walk_to_last_enter(game, typist, before_last_enter):
+    """The largest game typed in, its screens read as text only (no picture
+    checks, so that timings hold): nine men, nine women, 21 questions, the
+    names U1 to U9 and D1 to D9. `before_last_enter` is awaited just before
+    the last name's Enter, the moment the time of day seeds the draw."""
+    await game.wait_text("Quanti uomini ? (1-9)", check=False)
+    await typist.char("9")
+    await game.wait_text("Quante donne ? (1-9)", check=False)
+    await typist.char("9")
+    await game.wait_text("Risposta: 10", check=False)
+    await typist.char("2")
+    await typist.char("1")
+    await game.wait_text("Risposta: 21", check=False)
+    await typist.enter()
+    for group, heading in (("U", "INSERIMENTO NOMI UOMINI."), ("D", "INSERIMENTO NOMI DONNE.")):
+        await game.wait_text(heading, check=False)
+        for n in range(1, 10):
+            await game.wait_text("Nome n. %d :" % n, check=False)
+            await typist.text(group + str(n))
+            if group == "D" and n == 9:
+                await before_last_enter()
+            await typist.enter()
+
+
 async def walk_questions(game, typist, groups=2, questions=3, answer="1", men=1, women=1):
     """Both groups, in the order of the toss: an opening screen (one
     second), any key, then for each player of the group the call, any key,

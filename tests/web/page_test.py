@@ -1491,23 +1491,8 @@ async def drawn_game(page, game, keys):
     then what the draw decides: the group questioned first, its first
     player's call, every question put to that player with its options in
     their order, and the second player's call. The screens as grid text."""
-    await game.wait_text("Quanti uomini ? (1-9)", check=False)
-    await keys.char("9")
-    await game.wait_text("Quante donne ? (1-9)", check=False)
-    await keys.char("9")
-    await game.wait_text("Risposta: 10", check=False)
-    await keys.char("2")
-    await keys.char("1")
-    await game.wait_text("Risposta: 21", check=False)
-    await keys.enter()
-    for group, heading in (("U", "INSERIMENTO NOMI UOMINI."), ("D", "INSERIMENTO NOMI DONNE.")):
-        await game.wait_text(heading, check=False)
-        for n in range(1, 10):
-            await game.wait_text("Nome n. %d :" % n, check=False)
-            await keys.text(group + str(n))
-            if group == "D" and n == 9:
-                await page.evaluate("heldClock.hold(%d), true" % SLOW_SEED_MS_OF_DAY)
-            await keys.enter()
+    from page_game import walk_to_last_enter
+    await walk_to_last_enter(game, keys, lambda: page.evaluate("heldClock.hold(%d), true" % SLOW_SEED_MS_OF_DAY))
     screen, _ = await game.wait_text("ORA FACCIO LE DOMANDE A", timeout=30, check=False)
     await page.evaluate("heldClock.run(), true")
     screens = [screen.dump()]
