@@ -58,29 +58,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 
-# Before the page's own scripts: no leave-page question, a clock that can be held still and then run
-# on from where it was held, and the time of the first picture after an
-# armed Enter.
+# Before the page's own scripts, after page_game's held clock (which also
+# keeps the leave-page question away, as each run leaves its game in
+# progress): the time of the first picture after an armed Enter.
 BENCH_JS = r"""
 (function() {
-  // Each run leaves its game in progress and the next navigates away: no
-  // leave-page question for the bench.
-  const listen = window.addEventListener;
-  window.addEventListener = function(type, ...rest) {
-    if (type !== 'beforeunload') return listen.call(this, type, ...rest);
-  };
-  const RealDate = Date;
-  let offset = 0, held = null;
-  const now = () => held !== null ? held : RealDate.now() + offset;
-  class BenchDate extends RealDate {
-    constructor(...args) { if (args.length) super(...args); else super(now()); }
-    static now() { return now(); }
-  }
-  window.Date = BenchDate;
-  window.benchClock = {
-    hold(msOfDay) { const d = new RealDate(); d.setHours(0, 0, 0, 0); held = d.getTime() + msOfDay; },
-    run() { offset = held - RealDate.now(); held = null; },
-  };
   window.bench = {armed: false, enterAt: 0, pictureAt: 0};
   window.addEventListener('keydown', e => {
     if (bench.armed && e.key === 'Enter') bench.enterAt = performance.now();
@@ -102,7 +84,6 @@ BENCH_JS = r"""
 
 PLAIN_JS = "WebAssembly.validate = function() { return false; };"
 
-SLOWEST_SEED_MS_OF_DAY = 277210  # 00:04:37.21
 
 
 async def page_draw(chromium, url, reference, out, plain, workers=0):
@@ -111,7 +92,7 @@ async def page_draw(chromium, url, reference, out, plain, workers=0):
     with threads), the browser reporting that many cores; without, past the
     service worker (one thread)."""
     from devtools import Page
-    from page_game import Game, Keyboard, Reference, walk_to_last_enter
+    from page_game import HELD_CLOCK_JS, SLOW_SEED_MS_OF_DAY, Game, Keyboard, Reference, walk_to_last_enter
     from page_test import wait_playing
     page = await Page.connect(chromium.page_socket())
     await page.send("Page.enable")
@@ -120,7 +101,7 @@ async def page_draw(chromium, url, reference, out, plain, workers=0):
     await page.send("Network.setBypassServiceWorker", bypass=not workers)
     if workers:
         await page.send("Emulation.setHardwareConcurrencyOverride", hardwareConcurrency=workers)
-    await page.send("Page.addScriptToEvaluateOnNewDocument", source=BENCH_JS + (PLAIN_JS if plain else ""))
+    await page.send("Page.addScriptToEvaluateOnNewDocument", source=HELD_CLOCK_JS + BENCH_JS + (PLAIN_JS if plain else ""))
     before = await page.evaluate("performance.timeOrigin")
     await page.send("Page.navigate", url=url)
     await page.wait_for("performance.timeOrigin !== %r" % before, 20, "the new page")
@@ -129,11 +110,11 @@ async def page_draw(chromium, url, reference, out, plain, workers=0):
     assert threads == bool(workers), "the page ran %s threads" % ("with" if threads else "without")
     # The screens are read as text only: no picture checks inside the timing.
     game, keys = Game(page, Reference(reference, out)), Keyboard(page)
-    await walk_to_last_enter(game, keys, lambda: page.evaluate("benchClock.hold(%d), bench.armed = true" % SLOWEST_SEED_MS_OF_DAY))
+    await walk_to_last_enter(game, keys, lambda: page.evaluate("heldClock.hold(%d), bench.armed = true" % SLOW_SEED_MS_OF_DAY))
     await page.wait_for("bench.pictureAt > 0", 30, "the picture after the draw")
     ms = await page.evaluate("bench.pictureAt - bench.enterAt")
     warm_up = await page.evaluate("window.amoriPage.warmDrawMs")
-    await page.evaluate("benchClock.run(), true")
+    await page.evaluate("heldClock.run(), true")
     await game.wait_text("ORA FACCIO LE DOMANDE A", check=False)
     await page.close()
     return ms, warm_up

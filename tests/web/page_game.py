@@ -279,6 +279,33 @@ async def walk_names(game, typist, men, women):
             await typist.enter()
 
 
+# A clock that can be held still at a time of day, then run on from there;
+# installed before the page's own scripts, with no leave-page question (the
+# page is left with its game in progress).
+HELD_CLOCK_JS = """(() => {
+  const listen = window.addEventListener;
+  window.addEventListener = function(type, ...rest) {
+    if (type !== 'beforeunload') return listen.call(this, type, ...rest);
+  };
+  const RealDate = Date;
+  let offset = 0, held = null;
+  const now = () => held !== null ? held : RealDate.now() + offset;
+  class HeldDate extends RealDate {
+    constructor(...args) { if (args.length) super(...args); else super(now()); }
+    static now() { return now(); }
+  }
+  window.Date = HeldDate;
+  window.heldClock = {
+    hold(msOfDay) { const d = new RealDate(); d.setHours(0, 0, 0, 0); held = d.getTime() + msOfDay; },
+    run() { offset = held - RealDate.now(); held = null; },
+  };
+})();"""
+
+# 00:04:37.21, the slowest seed: its draw at 21 questions takes 559,744
+# attempts, long enough to be shared among all the workers in many stretches.
+SLOW_SEED_MS_OF_DAY = 277210
+
+
 async def walk_to_last_enter(game, typist, before_last_enter):
     """The largest game typed in, its screens read as text only (no picture
     checks, so that timings hold): nine men, nine women, 21 questions, the

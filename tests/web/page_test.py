@@ -1459,39 +1459,12 @@ async def case_layout(args, chromium, server):
     assert not problems, "\n".join(problems)
 
 
-# A clock that can be held still at a time of day, then run on from there;
-# installed before the page's own scripts, with no leave-page question (the
-# page is left with its game in progress).
-HELD_CLOCK_JS = """(() => {
-  const listen = window.addEventListener;
-  window.addEventListener = function(type, ...rest) {
-    if (type !== 'beforeunload') return listen.call(this, type, ...rest);
-  };
-  const RealDate = Date;
-  let offset = 0, held = null;
-  const now = () => held !== null ? held : RealDate.now() + offset;
-  class HeldDate extends RealDate {
-    constructor(...args) { if (args.length) super(...args); else super(now()); }
-    static now() { return now(); }
-  }
-  window.Date = HeldDate;
-  window.heldClock = {
-    hold(msOfDay) { const d = new RealDate(); d.setHours(0, 0, 0, 0); held = d.getTime() + msOfDay; },
-    run() { offset = held - RealDate.now(); held = null; },
-  };
-})();"""
-
-# 00:04:37.21, whose draw at 21 questions takes 559,744 attempts: long
-# enough to be shared among all the workers in many stretches.
-SLOW_SEED_MS_OF_DAY = 277210
-
-
 async def drawn_game(page, game, keys):
     """Nine men, nine women, 21 questions, the draw seeded at the slow seed;
     then what the draw decides: the group questioned first, its first
     player's call, every question put to that player with its options in
     their order, and the second player's call. The screens as grid text."""
-    from page_game import walk_to_last_enter
+    from page_game import SLOW_SEED_MS_OF_DAY, walk_to_last_enter
     await walk_to_last_enter(game, keys, lambda: page.evaluate("heldClock.hold(%d), true" % SLOW_SEED_MS_OF_DAY))
     screen, _ = await game.wait_text("ORA FACCIO LE DOMANDE A", timeout=30, check=False)
     await page.evaluate("heldClock.run(), true")
@@ -1518,7 +1491,7 @@ async def drawn_game(page, game, keys):
 
 
 async def case_workers(args, chromium, server):
-    from page_game import Keyboard
+    from page_game import HELD_CLOCK_JS, Keyboard
     # Once on one thread (past the service worker, so not isolated), once
     # isolated on the module with threads, the browser reporting four cores:
     # its three workers loaded and their warm-up draw made before the game's
