@@ -234,12 +234,18 @@ class ChromiumPhone:
                                  clickCount=1)
 
 
-async def play_game(args):
-    tv, port, code = await start_tv(args, "game")
+async def on_tv(args, case, play):
+    """`play(args, tv, port, code)` against a TV game of its own, which is
+    stopped however the case ends."""
+    tv, port, code = await start_tv(args, case)
     try:
-        await game_on(args, tv, port, code)
+        await play(args, tv, port, code)
     finally:
         tv.stop()
+
+
+async def play_game(args):
+    await on_tv(args, "game", game_on)
 
 
 async def game_on(args, tv, port, code):
@@ -537,11 +543,7 @@ async def refused(port, path, origin=None):
 
 
 async def hostile(args):
-    tv, port, code = await start_tv(args, "hostile")
-    try:
-        await hostile_on(args, tv, port, code)
-    finally:
-        tv.stop()
+    await on_tv(args, "hostile", hostile_on)
 
 
 async def hostile_on(args, tv, port, code):
@@ -744,11 +746,7 @@ async def raw_frame(ws, payload):
 
 
 async def nine(args):
-    tv, port, code = await start_tv(args, "nine")
-    try:
-        await nine_on(args, tv, port, code)
-    finally:
-        tv.stop()
+    await on_tv(args, "nine", nine_on)
 
 
 async def nine_on(args, tv, port, code):

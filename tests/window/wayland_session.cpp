@@ -54,6 +54,30 @@ std::string entryStarting(const std::string& folder, const std::string& prefix) 
     return "";
 }
 
+// A compositor's own folder (mode 0755, from `pattern`) and its runtime
+// folder inside it, which belongs to nobody when the tests run as root (the
+// compositor then runs as nobody). The problem, or "" once both are made.
+std::string makeFolders(std::string pattern, std::string& folder, std::string& runtime) {
+    if (mkdtemp(pattern.data()) == nullptr) return "no temporary folder";
+    folder = pattern;
+    chmod(folder.c_str(), 0755);
+    runtime = folder + "/run";
+    mkdir(runtime.c_str(), 0700);
+    if (geteuid() == 0 && chown(runtime.c_str(), kNobody, kNobody) != 0)
+        return "cannot hand the runtime folder to nobody";
+    return "";
+}
+
+// Ends a compositor started by a session, then removes its folder.
+void endAndRemove(pid_t pid, const std::string& folder) {
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::remove_all(folder, error);
+}
+
 // Prints the first window of app id argv[1] in sway's tree read on
 // standard input: x y width height fullscreen shell.
 constexpr const char* kFindWindow = R"(
@@ -79,20 +103,9 @@ std::string swayMissing() {
 }
 
 Sway::Sway(int width, int height, const std::string& scale, bool floating) {
-    char folder[] = "/tmp/amori-sway-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        problem_ = "no temporary folder";
-        return;
-    }
-    folder_ = folder;
-    chmod(folder, 0755);
-    runtime_ = folder_ + "/run";
-    mkdir(runtime_.c_str(), 0700);
+    problem_ = makeFolders("/tmp/amori-sway-XXXXXX", folder_, runtime_);
+    if (!problem_.empty()) return;
     const bool root = geteuid() == 0;
-    if (root && chown(runtime_.c_str(), kNobody, kNobody) != 0) {
-        problem_ = "cannot hand the runtime folder to nobody";
-        return;
-    }
     const std::string config = folder_ + "/config";
     {
         std::ofstream out(config);
@@ -131,12 +144,7 @@ Sway::Sway(int width, int height, const std::string& scale, bool floating) {
 }
 
 Sway::~Sway() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    std::error_code error;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+    endAndRemove(pid_, folder_);
 }
 
 void Sway::kill() {
@@ -178,20 +186,9 @@ std::string westonMissing() {
 }
 
 Weston::Weston(int width, int height, int scale) {
-    char folder[] = "/tmp/amori-weston-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        problem_ = "no temporary folder";
-        return;
-    }
-    folder_ = folder;
-    chmod(folder, 0755);
-    runtime_ = folder_ + "/run";
-    mkdir(runtime_.c_str(), 0700);
+    problem_ = makeFolders("/tmp/amori-weston-XXXXXX", folder_, runtime_);
+    if (!problem_.empty()) return;
     const bool root = geteuid() == 0;
-    if (root && chown(runtime_.c_str(), kNobody, kNobody) != 0) {
-        problem_ = "cannot hand the runtime folder to nobody";
-        return;
-    }
     // Its own runtime folder: the socket's name is free there.
     const std::string name = "wayland-amori";
     pid_ = fork();
@@ -219,12 +216,7 @@ Weston::Weston(int width, int height, int scale) {
 }
 
 Weston::~Weston() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    std::error_code error;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+    endAndRemove(pid_, folder_);
 }
 
 #ifdef AMORI_TEST_KEYBOARD
