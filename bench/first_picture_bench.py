@@ -172,7 +172,7 @@ async def timed(chromium, url):
         # The first reload isolates the page, which then asks for the
         # module with threads and its scripts: the next one finds them kept.
         await page.wait_for("!window.amoriPage || !amoriPage.threads || caches.keys().then(k => caches.open(k[0]))"
-                            ".then(c => c.keys()).then(r => r.filter(q => /-threads/.test(q.url)).length === 3)",
+                            ".then(c => c.keys()).then(r => r.filter(q => /-threads[^.]*\\.(js|wasm)$/.test(q.url)).length === 2)",
                             30, "the module with threads kept")
     await page.close()
     return times

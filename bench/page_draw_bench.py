@@ -110,7 +110,12 @@ async def page_draw(chromium, url, reference, out, plain, workers=0):
     assert threads == bool(workers), "the page ran %s threads" % ("with" if threads else "without")
     # The screens are read as text only: no picture checks inside the timing.
     game, keys = Game(page, Reference(reference, out)), Keyboard(page)
-    await walk_to_last_enter(game, keys, lambda: page.evaluate("heldClock.hold(%d), bench.armed = true" % SLOW_SEED_MS_OF_DAY))
+
+    async def seeded():
+        if workers:  # started at the game's first key, warmed while the names are typed
+            await page.wait_for("window.amoriPage.warmDrawMs >= 0", 30, "the workers' warm-up draw")
+        await page.evaluate("heldClock.hold(%d), bench.armed = true" % SLOW_SEED_MS_OF_DAY)
+    await walk_to_last_enter(game, keys, seeded)
     await page.wait_for("bench.pictureAt > 0", 30, "the picture after the draw")
     ms = await page.evaluate("bench.pictureAt - bench.enterAt")
     warm_up = await page.evaluate("window.amoriPage.warmDrawMs")

@@ -66,17 +66,26 @@ var AmoriWebLibrary = {
 
 #if USE_PTHREADS
     // The draw's workers, one for each core the browser reports but the
-    // page's own: started once, after the first picture, so they never hold
-    // it up. They count (web_library's emscripten_num_logical_cores) once
-    // every one has the module, so a draw never takes one still loading (the
-    // glue hands out the workers in its own order, loaded or not), and from
-    // then on they are the draw's: one short draw on all of them at once
-    // (amori_web_warm_draw), so the game's first draw runs the browser's
-    // optimised code on each.
+    // page's own. They serve the game's one draw (a page plays one game:
+    // "Nuova partita" loads it afresh), so they are started once, when the
+    // game takes its first key, and ended when the game is over: a page
+    // merely opened or one showing its end page holds none, and the next
+    // load of the page does not wait for the browser to end them. Between
+    // the first key and the draw come at least two names, far longer than
+    // the workers take to load. They count (web_library's
+    // emscripten_num_logical_cores) once every one has the module, so a
+    // draw never takes one still loading (the glue hands out the workers in
+    // its own order, loaded or not), and from then on they are the draw's:
+    // one short draw on all of them at once (amori_web_warm_draw), so the
+    // game's first draw runs the browser's optimised code on each. A draw
+    // before that, or after the game is over, runs on the page's thread.
     loadedWorkers: 0,
+    workersStarted: false,
     warmDrawMs: -1,  // how long that took, for the page's tests and benchmark
 
     startWorkers: function() {
+      if (AmoriWeb.workersStarted || AmoriWeb.state !== 'playing') return;
+      AmoriWeb.workersStarted = true;
       var wanted = (navigator.hardwareConcurrency || 1) - 1, loaded = 0;
       for (var i = 0; i < wanted; ++i) {
         PThread.allocateUnusedWorker();
@@ -86,7 +95,13 @@ var AmoriWebLibrary = {
       }
     },
 
+    endWorkers: function() {
+      AmoriWeb.loadedWorkers = 0;
+      if (AmoriWeb.workersStarted) PThread.terminateAllThreads();
+    },
+
     warmDraw: function(workers) {
+      if (AmoriWeb.state !== 'playing') return;  // the game ended while they loaded
       var start = performance.now();
       AmoriWeb.loadedWorkers = workers;
       _amori_web_warm_draw();
@@ -770,6 +785,11 @@ var AmoriWebLibrary = {
       AmoriWeb.inGame = true;
       AmoriWeb.showUpdate();
       AmoriWeb.holdScreen();
+#if USE_PTHREADS
+      // Not before the first picture shows (the game takes the keys typed
+      // while the page loaded as it opens), nor inside the key's handler.
+      AmoriWeb.whenShown(function() { setTimeout(AmoriWeb.startWorkers, 0); });
+#endif
     },
 
     // The screen stays on while a game is in progress and the page is
@@ -832,6 +852,9 @@ var AmoriWebLibrary = {
       if (AmoriWeb.state === 'over') return;
       AmoriWeb.setState('over');
       AmoriWeb.inGame = false;
+#if USE_PTHREADS
+      AmoriWeb.endWorkers();
+#endif
       if (AmoriWeb.screenLock) AmoriWeb.screenLock.release();
       AmoriWeb.screenLock = null;
       var text = document.getElementById('over-text');
@@ -941,9 +964,6 @@ var AmoriWebLibrary = {
     if (AmoriWeb.firstPictureAt < 0) {
       AmoriWeb.firstPictureAt = performance.now();
       requestAnimationFrame(function() { setTimeout(AmoriWeb.firstPictureShown, 0); });
-#if USE_PTHREADS
-      setTimeout(AmoriWeb.startWorkers, 0);
-#endif
     }
   },
 

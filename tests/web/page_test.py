@@ -19,7 +19,8 @@ Cases:
   sizes     the canvas at whole device pixels, equal to the native scaler's
             picture at several sizes and pixel ratios, on screen too
   offline   the service worker, installability, the manifest; a reload and
-            a new game with no network
+            a new game with no network, on one thread where the workers'
+            script was never kept
   download  a first visit: each file served once, only the module the
             browser runs, at most a quarter more than it runs
   update    a new build at the same address announced on the setup screen
@@ -49,9 +50,10 @@ Cases:
   layout    nothing a script does lays the page out before its first
             picture shows (a first visit, the isolated reload, a phone),
             as Chromium's trace records it
-  workers   the page with threads, its workers loaded and warmed before the
-            game's draw, plays the same game as on one thread from the same
-            seed (a draw shared among four threads)
+  workers   the page with threads starts no worker before the game's first
+            key and ends them all once the game is over; its workers loaded
+            and warmed before the game's draw, it plays the same game as on
+            one thread from the same seed (a draw shared among four threads)
   integrity the service worker keeps no bad file: an error page or a file
             cut short served as the .wasm while it installs, a corrupted
             entry in its cache; each time a reload and "Nuova partita" play
@@ -774,7 +776,18 @@ async def case_offline(args, chromium, server):
             assert max(((x + .5 - width / 2) ** 2 + (y + .5 - height / 2) ** 2) ** .5 for x, y in red) < .4 * width
     print("installable; manifest and icons as listed")
 
-    # With no network at all, a reload and a new game start a game.
+    # Once isolated, the page keeps the script and module with threads as
+    # it runs them; the workers' script only comes once a game starts.
+    await reload(page)
+    kept_js = ("caches.keys().then(k => caches.open(k[0])).then(c => c.keys())"
+               ".then(r => r.map(q => q.url.split('/').pop()).filter(n => /-threads/.test(n)).sort().join(' '))")
+    await page.wait_for("window.amoriPage.threads && %s.then(n => /threads\\.js\\b/.test(n) && /threads\\.wasm\\b/.test(n))" % kept_js,
+                        20, "the module with threads kept")
+    kept = await page.evaluate(kept_js)
+    assert "worker" not in kept, kept
+
+    # With no network at all, a reload and a new game start a game: on one
+    # thread, as the workers' script was never kept.
     server.stop()
     await page.send("Network.enable")
     # Only the service worker's cache: the HTTP cache may be long gone.
@@ -786,6 +799,7 @@ async def case_offline(args, chromium, server):
     await reload(page)
     print("offline: first picture %.0f ms after the reload started loading (%.0f ms by the test's clock)"
           % (await page.evaluate("window.amoriPage.firstPictureAt"), 1000 * (time.monotonic() - started)))
+    assert not await page.evaluate("window.amoriPage.threads"), "offline with threads, its workers' script not kept"
     game, keys = new_game(page, args), Keyboard(page)
     await game.wait_text("Quanti uomini ? (1-9)")
     await keys.char("1")
@@ -1312,6 +1326,7 @@ async def case_faults(args, chromium, server):
 
 async def case_trusted(args, chromium, server):
     from devtools import StaticServer
+    from page_game import Keyboard
     # The page brings its own policy, as strict as the strict case's.
     with open(os.path.join(args.site, "index.html")) as f:
         html = f.read()
@@ -1332,9 +1347,18 @@ async def case_trusted(args, chromium, server):
         # Isolated by its worker's answers, the page hands over to the
         # module with threads, whose workers load their module's script.
         await reload(page)
+        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+        # The game's first key starts its workers; ESC in the question-count
+        # field ends it, so that nothing asks before the page is left.
+        keys = Keyboard(page)
+        await keys.char("1")
+        await new_game(page, args).wait_text("Quante donne ? (1-9)", check=False)
+        await keys.char("1")
+        await new_game(page, args).wait_text("Risposta: 10", check=False)
         await page.wait_for("window.amoriPage.threads && window.amoriPage.loadedWorkers > 0", 30,
                             "the draw's workers")
-        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+        await keys.escape()
+        await page.wait_for("document.body.dataset.state === 'over'", 10, "the end page")
         assert not logged(page) and not await page.evaluate("window.amoriPage.policyRefused"), logged(page)
         # Nothing else goes through: a script's URL of another origin.
         refused = await page.evaluate("""(() => { const s = document.createElement('script');
@@ -1459,13 +1483,19 @@ async def case_layout(args, chromium, server):
     assert not problems, "\n".join(problems)
 
 
-async def drawn_game(page, game, keys):
+async def drawn_game(page, game, keys, before_draw=None):
     """Nine men, nine women, 21 questions, the draw seeded at the slow seed;
     then what the draw decides: the group questioned first, its first
     player's call, every question put to that player with its options in
-    their order, and the second player's call. The screens as grid text."""
+    their order, and the second player's call. The screens as grid text.
+    `before_draw` is awaited just before the last name's Enter."""
     from page_game import SLOW_SEED_MS_OF_DAY, walk_to_last_enter
-    await walk_to_last_enter(game, keys, lambda: page.evaluate("heldClock.hold(%d), true" % SLOW_SEED_MS_OF_DAY))
+
+    async def seeded():
+        if before_draw:
+            await before_draw()
+        await page.evaluate("heldClock.hold(%d), true" % SLOW_SEED_MS_OF_DAY)
+    await walk_to_last_enter(game, keys, seeded)
     screen, _ = await game.wait_text("ORA FACCIO LE DOMANDE A", timeout=30, check=False)
     await page.evaluate("heldClock.run(), true")
     screens = [screen.dump()]
@@ -1490,35 +1520,86 @@ async def drawn_game(page, game, keys):
     return screens
 
 
+class DedicatedWorkers:
+    """The page's dedicated workers as the browser reports them (DevTools
+    attaches to each as it starts and hears when it ends), not as the
+    page's script counts them."""
+
+    def __init__(self, page):
+        self.page = page
+
+    async def watch(self):
+        await self.page.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=False, flatten=True)
+
+    def running(self):
+        attached, detached = set(), set()
+        for event in self.page.events:
+            if event["method"] == "Target.attachedToTarget" and event["params"]["targetInfo"]["type"] == "worker":
+                attached.add(event["params"]["sessionId"])
+            elif event["method"] == "Target.detachedFromTarget":
+                detached.add(event["params"]["sessionId"])
+        return len(attached - detached)
+
+    async def wait(self, count, what):
+        from testkit import patient
+        deadline = time.monotonic() + patient(20)
+        while self.running() != count:
+            assert time.monotonic() < deadline, "%s: %d workers running, not %d" % (what, self.running(), count)
+            await asyncio.sleep(0.05)
+
+
 async def case_workers(args, chromium, server):
     from page_game import HELD_CLOCK_JS, Keyboard
     # Once on one thread (past the service worker, so not isolated), once
     # isolated on the module with threads, the browser reporting four cores:
-    # its three workers loaded and their warm-up draw made before the game's
-    # draw, which is shared among them all.
+    # no worker until the game takes its first key; then its three workers
+    # loaded and their warm-up draw made before the game's draw, which is
+    # shared among them all; none once the game is over.
     played = {}
     for threads in (False, True):
         page = await open_page(chromium, server.url + "index.html", before_load=[HELD_CLOCK_JS])
         await page.send("Network.enable")
         await page.send("Network.setBypassServiceWorker", bypass=not threads)
+        workers = DedicatedWorkers(page)
+        ready = None
         if threads:
             await page.send("Emulation.setHardwareConcurrencyOverride", hardwareConcurrency=4)
             await wait_playing(page)
             await page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
                                 20, "the service worker to control the page")
             await reload(page)
+            await workers.watch()
+            game, keys = new_game(page, args), Keyboard(page)
+            await game.wait_text("Quanti uomini ? (1-9)")
+            await asyncio.sleep(1)
+            await workers.wait(0, "the setup screen before any key")
+            # A game ended at once by ESC in the question-count field.
+            await keys.char("1")
+            await game.wait_text("Quante donne ? (1-9)", check=False)
+            await keys.char("1")
+            await game.wait_text("Risposta: 10", check=False)
+            await workers.wait(3, "the game's first keys")
             await page.wait_for("window.amoriPage.warmDrawMs >= 0", 30, "the workers' warm-up draw")
-            assert await page.evaluate("window.amoriPage.threads && window.amoriPage.loadedWorkers") == 3
-            print("threads: three workers, their warm-up draw %.0f ms"
-                  % await page.evaluate("window.amoriPage.warmDrawMs"))
+            await keys.escape()
+            await page.wait_for("document.body.dataset.state === 'over'", 10, "the end page")
+            await workers.wait(0, "the game over")
+            await reload(page, "document.getElementById('again').click(), true")
+            await workers.watch()
+
+            async def ready():
+                await page.wait_for("window.amoriPage.warmDrawMs >= 0", 30, "the workers' warm-up draw")
+                assert await page.evaluate("window.amoriPage.threads && window.amoriPage.loadedWorkers") == 3
+                await workers.wait(3, "the game's names typed")
+                print("threads: three workers, their warm-up draw %.0f ms"
+                      % await page.evaluate("window.amoriPage.warmDrawMs"))
         else:
             await wait_playing(page)
             assert not await page.evaluate("window.amoriPage.threads")
-        played[threads] = await drawn_game(page, new_game(page, args), Keyboard(page))
+        keys = Keyboard(page)
+        played[threads] = await drawn_game(page, new_game(page, args), keys, ready)
         await page.close()
     for one, shared in zip(played[False], played[True]):
         assert one == shared, "with workers the game differs:\n%s\non one thread:\n%s" % (shared, one)
-    print("the game on one thread and on four, from the same seed: the same %d screens" % len(played[True]))
 
 
 CASES = {"loader": case_loader, "layout": case_layout, "workers": case_workers, "trusted": case_trusted, "faults": case_faults, "integrity": case_integrity, "title": case_title, "game": case_game, "keys": case_keys, "awake": case_awake, "phone": case_phone,

@@ -105,12 +105,14 @@
   };
   if (!self.crossOriginIsolated || typeof SharedArrayBuffer !== 'function') return oneThread();
   var threads = files(true);
-  // With no network, only where a visit before has kept those files, so
-  // nothing is asked for that cannot come.
-  var kept = navigator.onLine === false && self.caches ? Promise.all([threads.script, threads.module].map(function(file) {
+  // With no network, only where a visit before has kept those files, the
+  // draw's workers' script too (asked for once a game starts), so nothing
+  // is asked for that cannot come.
+  var worker = threads.script.replace(/\.js$/, '.worker.js');
+  var kept = navigator.onLine === false && self.caches ? Promise.all([threads.script, threads.module, worker].map(function(file) {
     return caches.match(new URL(file, location.href).href);
   })).then(function(hits) {
-    return hits[0] && hits[1];
+    return hits.every(Boolean);
   }) : Promise.resolve(true);
   kept.then(function(have) {
     if (!have) return oneThread();
