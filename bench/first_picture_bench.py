@@ -16,8 +16,10 @@ where its area comes with the page's first layout), the next one otherwise. Each
 is timed on a first visit (a fresh browser profile: nothing cached, no
 service worker), on a reload after it (the game page then comes from its
 service worker, isolated, and asks for the module with threads, which it
-never ran before) and on a later reload (which finds that module kept too),
-the pages alternately, so the machine's load falls on all alike.
+never ran before), on a later reload (which finds that module kept too)
+and on "Nuova partita" after a game that started the draw's workers (the
+minimal pages reload once more), the pages alternately, so the machine's
+load falls on all alike.
 
   bench/first_picture_bench.py --site build/web/site [--runs 7] [--chromium PATH]
 """
@@ -174,6 +176,25 @@ async def timed(chromium, url):
         await page.wait_for("!window.amoriPage || !amoriPage.threads || caches.keys().then(k => caches.open(k[0]))"
                             ".then(c => c.keys()).then(r => r.filter(q => /-threads[^.]*\\.(js|wasm)$/.test(q.url)).length === 2)",
                             30, "the module with threads kept")
+    # "Nuova partita" after a game that started the draw's workers and ended
+    # at once (ESC in the question-count field); the minimal pages have no
+    # game, and reload once more.
+    from page_game import Keyboard
+    before = await page.evaluate("performance.timeOrigin")
+    if await page.evaluate("!!window.amoriPage"):
+        keys = Keyboard(page)
+        for _ in range(2):
+            await keys.char("1")
+            await asyncio.sleep(0.3)
+        await page.wait_for("!amoriPage.threads || amoriPage.warmDrawMs >= 0", 30, "the workers' warm-up")
+        await keys.escape()
+        await page.wait_for("document.body.dataset.state === 'over'", 10, "the end page")
+        await asyncio.sleep(1)  # read, as a player would, before the button is pressed
+        await page.evaluate("document.getElementById('again').click(), true")
+    else:
+        await page.send("Page.reload")
+    await page.wait_for("performance.timeOrigin !== %r && window.firstFrameAt" % before, 30, "the new game")
+    times.append(await page.evaluate("window.firstFrameAt"))
     await page.close()
     return times
 
@@ -202,7 +223,7 @@ def main():
     weight = sum(os.path.getsize(os.path.join(args.site, n)) for n in first_files)
     print("the page's first visit loads %d bytes (%s)" % (weight, ", ".join(first_files)))
 
-    visits = ("first visit", "reload", "next reload")
+    visits = ("first visit", "reload", "next reload", "new game")
     names = ("minimal", "isolated", "game")
     times = {(name, visit): [] for name in names for visit in visits}
     with StaticServer(minimal) as small, StaticServer(isolated) as small_isolated, StaticServer(args.site) as site:
