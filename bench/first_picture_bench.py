@@ -18,8 +18,8 @@ service worker), on a reload after it (the game page then comes from its
 service worker, isolated, and asks for the module with threads, which it
 never ran before), on a later reload (which finds that module kept too)
 and on "Nuova partita" after a game that started the draw's workers (the
-minimal pages reload once more), the pages alternately, so the machine's
-load falls on all alike.
+minimal pages reload once more by their own script, as the button does),
+the pages alternately, so the machine's load falls on all alike.
 
   bench/first_picture_bench.py --site build/web/site [--runs 7] [--chromium PATH]
 """
@@ -178,7 +178,7 @@ async def timed(chromium, url):
                             30, "the module with threads kept")
     # "Nuova partita" after a game that started the draw's workers and ended
     # at once (ESC in the question-count field); the minimal pages have no
-    # game, and reload once more.
+    # game, and reload once more as the button does, by their own script.
     from page_game import Keyboard
     before = await page.evaluate("performance.timeOrigin")
     if await page.evaluate("!!window.amoriPage"):
@@ -192,7 +192,7 @@ async def timed(chromium, url):
         await asyncio.sleep(1)  # read, as a player would, before the button is pressed
         await page.evaluate("document.getElementById('again').click(), true")
     else:
-        await page.send("Page.reload")
+        await page.evaluate("location.reload(), true")
     await page.wait_for("performance.timeOrigin !== %r && window.firstFrameAt" % before, 30, "the new game")
     times.append(await page.evaluate("window.firstFrameAt"))
     await page.close()

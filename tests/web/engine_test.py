@@ -10,9 +10,9 @@ ENGINE is chromium, firefox or webkit. Cases:
   touch    the same game by taps on the page's touch keys (skipped where the
            engine's driver sends no touches)
   offline  once the service worker holds the page and a second visit has
-           run: the server stopped, a
-           reload (isolated, with the module with threads where the engine
-           isolates such a page), a whole game and "Nuova partita"
+           started a game (and so its draw's workers): the server stopped,
+           a reload (isolated, with the module with threads where the
+           engine isolates such a page), a whole game and "Nuova partita"
   update   a rebuilt site at the same address: the next "Nuova partita"
            after the game ends opens the new build
 Every case ends with the console free of errors. Exits 77 (skipped) when the
@@ -98,14 +98,24 @@ async def case_offline(args, engine, server):
     await start(engine, server.url + "index.html")
     await controlled(engine)
     # A second visit online: the page from the service worker, which keeps
-    # the module with threads as the page fetches it.
+    # the module with threads as the page fetches it, and the workers'
+    # script once a game has started them; that game ends at once (ESC in
+    # the question-count field).
     before = await engine.evaluate("performance.timeOrigin")
     await engine.reload()
     await engine.wait_for("performance.timeOrigin !== %r" % before, 30, "the second visit")
     await engine.wait_for(PLAYING, 60, "the second visit's first picture")
+    game, keys = Game(engine, Reference(args.reference, args.out)), Keyboard(engine)
+    await game.wait_text("Quanti uomini ? (1-9)", check=False)
+    await keys.char("1")
+    await game.wait_text("Quante donne ? (1-9)", check=False)
+    await keys.char("1")
+    await game.wait_text("Risposta: 10", check=False)
     await engine.wait_for("!window.amoriPage.threads || caches.keys().then(k => caches.open(k[0]))"
                           ".then(c => c.keys()).then(r => r.filter(q => /-threads/.test(q.url)).length === 3)",
-                          30, "the module with threads kept")
+                          30, "the module with threads and its workers' script kept")
+    await keys.escape()
+    await engine.wait_for("document.body.dataset.state === 'over'", 10, "the end page")
     await no_errors(engine, "online")
     server.stop()
     before = await engine.evaluate("performance.timeOrigin")
@@ -124,7 +134,6 @@ async def case_offline(args, engine, server):
     if engine.name in ("chromium", "firefox"):
         assert threads, "the page from the service worker ran on one thread"
     # A whole game there (with the draw's workers where the module has them).
-    game, keys = Game(engine, Reference(args.reference, args.out)), Keyboard(engine)
     await walk_game(game, keys, ["Nicò"], ["Bea", "Ada"])
     await end_and_again(engine, game, keys)
     print("%s: with the server stopped, a reload, a whole game and \"Nuova partita\"" % engine.name)
