@@ -1347,14 +1347,14 @@ async def case_trusted(args, chromium, server):
         # Isolated by its worker's answers, the page hands over to the
         # module with threads, whose workers load their module's script.
         await reload(page)
-        await new_game(page, args).wait_text("Quanti uomini ? (1-9)")
+        game, keys = new_game(page, args), Keyboard(page)
+        await game.wait_text("Quanti uomini ? (1-9)")
         # The game's first key starts its workers; ESC in the question-count
         # field ends it, so that nothing asks before the page is left.
-        keys = Keyboard(page)
         await keys.char("1")
-        await new_game(page, args).wait_text("Quante donne ? (1-9)", check=False)
+        await game.wait_text("Quante donne ? (1-9)", check=False)
         await keys.char("1")
-        await new_game(page, args).wait_text("Risposta: 10", check=False)
+        await game.wait_text("Risposta: 10", check=False)
         await page.wait_for("window.amoriPage.threads && window.amoriPage.loadedWorkers > 0", 30,
                             "the draw's workers")
         await keys.escape()
