@@ -80,12 +80,10 @@ var AmoriWebLibrary = {
     // game's first draw runs the browser's optimised code on each. A draw
     // before that, or after the game is over, runs on the page's thread.
     loadedWorkers: 0,
-    workersStarted: false,
     warmDrawMs: -1,  // how long that took, for the page's tests and benchmark
 
     startWorkers: function() {
-      if (AmoriWeb.workersStarted || AmoriWeb.state !== 'playing') return;
-      AmoriWeb.workersStarted = true;
+      if (AmoriWeb.state !== 'playing') return;  // the game ended before they were asked for
       var wanted = (navigator.hardwareConcurrency || 1) - 1, loaded = 0;
       for (var i = 0; i < wanted; ++i) {
         PThread.allocateUnusedWorker();
@@ -97,7 +95,7 @@ var AmoriWebLibrary = {
 
     endWorkers: function() {
       AmoriWeb.loadedWorkers = 0;
-      if (AmoriWeb.workersStarted) PThread.terminateAllThreads();
+      PThread.terminateAllThreads();  // none, where the game never started them
     },
 
     warmDraw: function(workers) {

@@ -94,7 +94,7 @@ async def controlled(engine):
 
 
 async def case_offline(args, engine, server):
-    from page_game import Game, Keyboard, Reference, walk_game
+    from page_game import Game, Keyboard, Reference, quit_at_question_count, walk_game
     await start(engine, server.url + "index.html")
     await controlled(engine)
     # A second visit online: the page from the service worker, which keeps
@@ -106,16 +106,10 @@ async def case_offline(args, engine, server):
     await engine.wait_for("performance.timeOrigin !== %r" % before, 30, "the second visit")
     await engine.wait_for(PLAYING, 60, "the second visit's first picture")
     game, keys = Game(engine, Reference(args.reference, args.out)), Keyboard(engine)
-    await game.wait_text("Quanti uomini ? (1-9)", check=False)
-    await keys.char("1")
-    await game.wait_text("Quante donne ? (1-9)", check=False)
-    await keys.char("1")
-    await game.wait_text("Risposta: 10", check=False)
-    await engine.wait_for("!window.amoriPage.threads || caches.keys().then(k => caches.open(k[0]))"
-                          ".then(c => c.keys()).then(r => r.filter(q => /-threads/.test(q.url)).length === 3)",
-                          30, "the module with threads and its workers' script kept")
-    await keys.escape()
-    await engine.wait_for("document.body.dataset.state === 'over'", 10, "the end page")
+    await quit_at_question_count(game, keys, check=False, before_escape=lambda: engine.wait_for(
+        "!window.amoriPage.threads || caches.keys().then(k => caches.open(k[0]))"
+        ".then(c => c.keys()).then(r => r.filter(q => /-threads/.test(q.url)).length === 3)",
+        30, "the module with threads and its workers' script kept"))
     await no_errors(engine, "online")
     server.stop()
     before = await engine.evaluate("performance.timeOrigin")

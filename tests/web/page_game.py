@@ -266,6 +266,22 @@ async def walk_setup(game, typist, men=1, women=1, questions=3):
     await typist.enter()
 
 
+async def quit_at_question_count(game, typist, check=True, before_escape=None):
+    """A game ended at once: one man, one woman, then ESC in the
+    question-count field, the setup screen's one field where ESC ends the
+    game; `before_escape` is awaited just before the ESC. Returns once the
+    page shows its end."""
+    await game.wait_text("Quanti uomini ? (1-9)", check=check)
+    await typist.char("1")
+    await game.wait_text("Uomini: 1", check=check)
+    await typist.char("1")
+    await game.wait_text("Risposta: 10", check=check)
+    if before_escape:
+        await before_escape()
+    await typist.escape()
+    await game.page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+
+
 async def walk_names(game, typist, men, women):
     """Every name typed, men then women, each followed by Enter."""
     for heading, names in (("INSERIMENTO NOMI UOMINI.", men), ("INSERIMENTO NOMI DONNE.", women)):

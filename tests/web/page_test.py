@@ -722,7 +722,7 @@ async def case_sizes(args, chromium, server):
 
 
 async def case_offline(args, chromium, server):
-    from page_game import Keyboard
+    from page_game import Keyboard, quit_at_question_count
     from devtools import StaticServer, reseal_site
     # A new build's worker takes over and leaves only its own cache.
     copy = os.path.join(args.out, "site")
@@ -781,8 +781,8 @@ async def case_offline(args, chromium, server):
     await reload(page)
     kept_js = ("caches.keys().then(k => caches.open(k[0])).then(c => c.keys())"
                ".then(r => r.map(q => q.url.split('/').pop()).filter(n => /-threads/.test(n)).sort().join(' '))")
-    await page.wait_for("window.amoriPage.threads && %s.then(n => /threads\\.js\\b/.test(n) && /threads\\.wasm\\b/.test(n))" % kept_js,
-                        20, "the module with threads kept")
+    both_kept = "%s.then(n => /threads\\.js\\b/.test(n) && /threads\\.wasm\\b/.test(n))" % kept_js
+    await page.wait_for("window.amoriPage.threads && " + both_kept, 20, "the module with threads kept")
     kept = await page.evaluate(kept_js)
     assert "worker" not in kept, kept
 
@@ -800,14 +800,8 @@ async def case_offline(args, chromium, server):
     print("offline: first picture %.0f ms after the reload started loading (%.0f ms by the test's clock)"
           % (await page.evaluate("window.amoriPage.firstPictureAt"), 1000 * (time.monotonic() - started)))
     assert not await page.evaluate("window.amoriPage.threads"), "offline with threads, its workers' script not kept"
-    game, keys = new_game(page, args), Keyboard(page)
-    await game.wait_text("Quanti uomini ? (1-9)")
-    await keys.char("1")
-    await game.wait_text("Uomini: 1")
-    await keys.char("1")
-    await game.wait_text("Risposta: 10")
-    await keys.escape()  # ESC in the last field quits
-    await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+    game = new_game(page, args)
+    await quit_at_question_count(game, Keyboard(page))
     await reload(page, "document.getElementById('again').click(), true")
     await game.wait_text("Quanti uomini ? (1-9)")
     # Nothing was missed: no failed request, no manifest icon unfetched,
@@ -1189,21 +1183,15 @@ CORRUPT_ENTRY_JS = """caches.keys().then(k => caches.open(k[0])).then(c => c.mat
 async def play_offline(page, args, server):
     """With the server gone and the HTTP cache emptied, a reload and "Nuova
     partita" each start a game."""
-    from page_game import Keyboard
+    from page_game import Keyboard, quit_at_question_count
     server.stop()
     await page.send("Network.enable")
     await page.send("Network.clearBrowserCache")
     await page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                     uploadThroughput=-1)
     await reload(page)
-    game, keys = new_game(page, args), Keyboard(page)
-    await game.wait_text("Quanti uomini ? (1-9)")
-    await keys.char("1")
-    await game.wait_text("Uomini: 1")
-    await keys.char("1")
-    await game.wait_text("Risposta: 10")
-    await keys.escape()
-    await page.wait_for("document.body.dataset.state === 'over'", 10, "the end of the game")
+    game = new_game(page, args)
+    await quit_at_question_count(game, Keyboard(page))
     await reload(page, "document.getElementById('again').click(), true")
     await game.wait_text("Quanti uomini ? (1-9)")
     await page.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
@@ -1326,7 +1314,7 @@ async def case_faults(args, chromium, server):
 
 async def case_trusted(args, chromium, server):
     from devtools import StaticServer
-    from page_game import Keyboard
+    from page_game import Keyboard, quit_at_question_count
     # The page brings its own policy, as strict as the strict case's.
     with open(os.path.join(args.site, "index.html")) as f:
         html = f.read()
@@ -1347,18 +1335,12 @@ async def case_trusted(args, chromium, server):
         # Isolated by its worker's answers, the page hands over to the
         # module with threads, whose workers load their module's script.
         await reload(page)
-        game, keys = new_game(page, args), Keyboard(page)
-        await game.wait_text("Quanti uomini ? (1-9)")
-        # The game's first key starts its workers; ESC in the question-count
-        # field ends it, so that nothing asks before the page is left.
-        await keys.char("1")
-        await game.wait_text("Quante donne ? (1-9)", check=False)
-        await keys.char("1")
-        await game.wait_text("Risposta: 10", check=False)
-        await page.wait_for("window.amoriPage.threads && window.amoriPage.loadedWorkers > 0", 30,
-                            "the draw's workers")
-        await keys.escape()
-        await page.wait_for("document.body.dataset.state === 'over'", 10, "the end page")
+        # The game's first key starts its workers; the game then ends at
+        # once, so that nothing asks before the page is left.
+        await quit_at_question_count(new_game(page, args), Keyboard(page), check=False,
+                                     before_escape=lambda: page.wait_for(
+                                         "window.amoriPage.threads && window.amoriPage.loadedWorkers > 0",
+                                         30, "the draw's workers"))
         assert not logged(page) and not await page.evaluate("window.amoriPage.policyRefused"), logged(page)
         # Nothing else goes through: a script's URL of another origin.
         refused = await page.evaluate("""(() => { const s = document.createElement('script');
@@ -1549,7 +1531,7 @@ class DedicatedWorkers:
 
 
 async def case_workers(args, chromium, server):
-    from page_game import HELD_CLOCK_JS, Keyboard
+    from page_game import HELD_CLOCK_JS, Keyboard, quit_at_question_count
     # Once on one thread (past the service worker, so not isolated), once
     # isolated on the module with threads, the browser reporting four cores:
     # no worker until the game takes its first key; then its three workers
@@ -1569,19 +1551,15 @@ async def case_workers(args, chromium, server):
                                 20, "the service worker to control the page")
             await reload(page)
             await workers.watch()
-            game, keys = new_game(page, args), Keyboard(page)
+            game = new_game(page, args)
             await game.wait_text("Quanti uomini ? (1-9)")
             await asyncio.sleep(1)
             await workers.wait(0, "the setup screen before any key")
-            # A game ended at once by ESC in the question-count field.
-            await keys.char("1")
-            await game.wait_text("Quante donne ? (1-9)", check=False)
-            await keys.char("1")
-            await game.wait_text("Risposta: 10", check=False)
-            await workers.wait(3, "the game's first keys")
-            await page.wait_for("window.amoriPage.warmDrawMs >= 0", 30, "the workers' warm-up draw")
-            await keys.escape()
-            await page.wait_for("document.body.dataset.state === 'over'", 10, "the end page")
+
+            async def started():
+                await workers.wait(3, "the game's first keys")
+                await page.wait_for("window.amoriPage.warmDrawMs >= 0", 30, "the workers' warm-up draw")
+            await quit_at_question_count(game, Keyboard(page), check=False, before_escape=started)
             await workers.wait(0, "the game over")
             await reload(page, "document.getElementById('again').click(), true")
             await workers.watch()
