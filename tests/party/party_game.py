@@ -822,6 +822,12 @@ async def nine_on(args, tv, port, code):
     FAILURES.check("18 players answered 21 questions each from their phones", answered == 18 * 21, str(answered))
     report_latencies(latencies)
     FAILURES.check("every player got their result lines", all(len(p.view["lines"]) == 10 for p in players))
+    # Each watcher hears of the results over its own connection, maybe a
+    # moment after the last player has: waited for, then checked.
+    try:
+        await until(lambda: all(w.view["turn"]["asked"] == "results" for w in watchers), 10, "the watchers' results")
+    except AssertionError:
+        pass  # the check below says what they saw
     FAILURES.check("the watchers saw the results phase and no player's lines",
                    all(w.view["lines"] == [] and w.view["turn"]["asked"] == "results" for w in watchers))
     cpu0, t0 = tv.cpu_seconds(), time.monotonic()
